@@ -1,0 +1,228 @@
+#include "game/Game.h"
+
+#include <cassert>
+
+namespace quirindo {
+
+namespace {
+constexpr ControlId Restart = Button(7);
+constexpr ControlId LevelButton = Button(9);
+constexpr ControlId SecretDisplay = StaticText(1);
+constexpr ControlId Heading = Label(6);
+constexpr ControlId WinPicture = Image(25);
+constexpr ControlId LossPicture = Image(26);
+constexpr ControlId LegendPicture = Image(27);
+constexpr ControlId Cover = Image(28);
+constexpr ControlId OverlayTimer = Timer(1);
+}  // namespace
+
+Game::Game(GameWindow& window, GameLog& log, SecondsClock clock)
+    : window_(window), log_(log), clock_(std::move(clock)), stopwatch_(window)
+{
+}
+
+// ---------------------------------------------------------------- secret
+
+void Game::DrawSecret()
+{
+    const auto seed = static_cast<std::uint32_t>(clock_());  // low 32 bits of the second
+    const SecretDraw draw = DrawForSeed(seed);
+    secret_.SecretText = draw.SecretText;
+    secret_.Digit1 = draw.digits[0];
+    secret_.Digit2 = draw.digits[1];
+    secret_.Digit3 = draw.digits[2];
+    secret_.Digit4 = draw.digits[3];
+    window_.SetText(SecretDisplay, draw.caption);
+    for (int position = 1; position <= PositionCount; ++position) {
+        window_.SetText(Label(position + 1), std::to_string(draw.digits[position - 1]));
+    }
+}
+
+// ------------------------------------------------------ start and closing
+
+void Game::FormActivate()
+{
+    DrawSecret();
+    log_.LogText = LogMessages::Start;
+    log_.WriteLog();
+}
+
+void Game::FormCloseQuery()
+{
+    if (statistics_.GamesPlayed > 0) {
+        log_.LogText = statistics_.SummaryText();
+        log_.WriteLog();
+    }
+    log_.LogText = LogMessages::End;
+    log_.WriteLog();
+}
+
+// -------------------------------------------------------------- the flow
+
+void Game::SetMark(ControlId mark, TMarkKind kind) { window_.CopyPicture(mark, TemplateOf(kind)); }
+
+void Game::CheckRow(int k)
+{
+    assert(k >= 1 && k <= LastRow());
+    const BoardRow row = Row(k);
+
+    // 1. Lock the guesses so far: the fields of rows 1 to k.
+    for (int r = 1; r <= k; ++r) {
+        for (ControlId field : Row(r).fields) {
+            window_.SetEnabled(field, false);
+        }
+    }
+    // 2. The first check starts the game: the clock runs, the level is fixed.
+    if (k == 1) {
+        stopwatch_.Start();
+        window_.SetEnabled(Restart, false);
+        window_.SetEnabled(LevelButton, false);
+    }
+
+    RowEvaluation evaluation(
+        secret_.AllDigits(),
+        [&](int position) { return window_.Text(row.fields[position - 1]); },
+        [&](int position, TMarkKind kind) { SetMark(row.marks[position - 1], kind); });
+
+    // 3. Every mark of the row starts as a cross.
+    evaluation.Reset();
+    // 4. Win test, and what a win changes before the marks are drawn.
+    if (evaluation.WinTest()) {
+        won_ = true;
+        if (k <= 4) {
+            window_.SetVisible(SecretDisplay, true);
+        }
+        for (ControlId mark : row.marks) {
+            SetMark(mark, mkExact);
+        }
+        window_.SetEnabled(row.checkButton, false);
+        if (k <= 4) {
+            window_.SetEnabled(Restart, true);
+        }
+    }
+    // 5., 6. The marks of the guess.
+    evaluation.ElsewhereMarks();
+    evaluation.ExactMarks();
+
+    // 7. Finish.
+    const bool lastRow = k == LastRow();
+    if (!lastRow) {
+        if (won_) {
+            ShowOverlay();
+        } else {
+            for (int r = 1; r <= k; ++r) {
+                window_.SetEnabled(Row(r).checkButton, false);
+            }
+            window_.SetEnabled(Row(k + 1).checkButton, true);
+        }
+    } else {
+        if (!won_) {
+            for (int r = 1; r <= k; ++r) {
+                window_.SetEnabled(Row(r).checkButton, false);
+            }
+        }
+        window_.SetVisible(SecretDisplay, true);
+        ShowOverlay();
+        window_.SetEnabled(Restart, true);
+        stopwatch_.Stop();
+    }
+}
+
+void Game::ShowOverlay()
+{
+    if (helpShown_) {
+        window_.SetVisible(LegendPicture, true);
+    } else if (won_) {
+        statistics_.RecordResult(true, hardMode_);
+        window_.SetVisible(WinPicture, true);
+        stopwatch_.Stop();
+    } else {
+        statistics_.RecordResult(false, hardMode_);
+        window_.SetVisible(LossPicture, true);
+    }
+
+    // Everything that could lie over the overlay goes, in this order.
+    for (int n = 1; n <= 20; ++n) window_.SetVisible(ComboBox(n), false);
+    for (int n = 1; n <= 20; ++n) window_.SetVisible(Image(n), false);
+    for (int n = 1; n <= 9; ++n) window_.SetVisible(Button(n), false);
+    for (int n = 1; n <= 10; ++n) window_.SetVisible(Panel(n), false);
+    window_.SetVisible(SecretDisplay, false);
+    window_.SetVisible(StaticText(2), false);
+    window_.SetVisible(Heading, false);
+    window_.SetVisible(Cover, false);
+
+    window_.SetEnabled(OverlayTimer, true);
+}
+
+void Game::Timer1Timer()
+{
+    const int rows = LastRow();
+    for (int n = 1; n <= 4 * rows; ++n) window_.SetVisible(ComboBox(n), true);
+    for (int n = 1; n <= 4 * rows; ++n) window_.SetVisible(Image(n), true);
+    for (int n = 1; n <= rows; ++n) window_.SetVisible(Button(n), true);
+    for (int n = 6; n <= 9; ++n) window_.SetVisible(Button(n), true);
+    for (int n = 1; n <= 2 * rows; ++n) window_.SetVisible(Panel(n), true);
+    if (!helpShown_) {
+        window_.SetVisible(SecretDisplay, true);  // after a game the secret stays on view
+    }
+    window_.SetVisible(StaticText(2), true);
+    window_.SetVisible(Heading, true);
+    window_.SetVisible(WinPicture, false);
+    window_.SetVisible(LossPicture, false);
+    window_.SetVisible(LegendPicture, false);
+    if (hardMode_) {
+        window_.SetVisible(Cover, true);
+    }
+    window_.SetEnabled(OverlayTimer, false);
+    helpShown_ = false;
+}
+
+void Game::Timer2Timer() { stopwatch_.Tick(); }
+
+void Game::Button7Click()
+{
+    DrawSecret();
+    for (int n = 1; n <= 20; ++n) window_.SetEnabled(ComboBox(n), true);
+    for (int n = 1; n <= 20; ++n) window_.SetText(ComboBox(n), "0");
+    for (int n = 1; n <= 20; ++n) SetMark(Image(n), mkUnchecked);
+    window_.SetVisible(Cover, hardMode_);
+    won_ = false;
+    window_.SetVisible(SecretDisplay, false);
+    window_.SetEnabled(Button(1), true);
+    for (int n = 2; n <= 5; ++n) window_.SetEnabled(Button(n), false);
+    window_.SetEnabled(Restart, true);
+    window_.SetEnabled(LevelButton, true);
+    stopwatch_.Reset();
+}
+
+// --------------------------------------------------------- help and level
+
+void Game::Button8Click()
+{
+    log_.LogText = LogMessages::Help;
+    log_.WriteLog();  // no legend when the line cannot be written
+    helpShown_ = true;
+    ShowOverlay();
+}
+
+void Game::SetRowsFourAndFiveVisible(bool visible)
+{
+    for (int n = 13; n <= 20; ++n) window_.SetVisible(ComboBox(n), visible);
+    for (int n = 13; n <= 20; ++n) window_.SetVisible(Image(n), visible);
+    window_.SetVisible(Button(4), visible);
+    window_.SetVisible(Button(5), visible);
+    for (int n = 7; n <= 10; ++n) window_.SetVisible(Panel(n), visible);
+}
+
+void Game::Button9Click()
+{
+    const bool toHard = !hardMode_;
+    log_.LogText = toHard ? LogMessages::ToHard : LogMessages::ToEasy;
+    log_.WriteLog();  // the level stays when the line cannot be written
+    window_.SetText(LevelButton, toHard ? "Leicht" : "Schwer");
+    hardMode_ = toHard;
+    SetRowsFourAndFiveVisible(!toHard);
+    window_.SetVisible(Cover, toHard);
+}
+
+}  // namespace quirindo

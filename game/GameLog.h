@@ -1,0 +1,30 @@
+// GameLog: how the game writes to the activity log. A caller sets LogText to
+// the message and calls WriteLog, which appends the dated line and leaves
+// that line in LogText.
+#pragma once
+
+#include <string>
+
+namespace quirindo {
+
+class GameLog {
+public:
+    virtual ~GameLog() = default;
+
+    // Appends one line made from LogText to the log and replaces LogText by
+    // that line. Throws EFOpenError, EFCreateError or EWriteError.
+    virtual void WriteLog() = 0;
+
+    std::string LogText;  // the message of the next line
+};
+
+// The messages the game writes.
+namespace LogMessages {
+inline constexpr const char* Start = "wurde das Programm gestartet. ";
+inline constexpr const char* Help = " wurde die Hilfe aufgerufen !";
+inline constexpr const char* ToHard = " wurde auf Schwer umgeschaltet !";
+inline constexpr const char* ToEasy = " wurde auf Leicht umgeschaltet !";
+inline constexpr const char* End = " wurde das Programm beendet !";
+}  // namespace LogMessages
+
+}  // namespace quirindo

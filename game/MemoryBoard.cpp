@@ -1,0 +1,90 @@
+#include "game/MemoryBoard.h"
+
+#include <stdexcept>
+
+namespace quirindo {
+
+MemoryBoard::MemoryBoard()
+{
+    for (int n = 1; n <= 20; ++n) controls_[ComboBox(n)] = {true, true, "0", {}};
+    for (int n = 1; n <= 20; ++n) controls_[Image(n)] = {true, true, "", TemplateOf(mkUnchecked)};
+    for (int n = 21; n <= 24; ++n) controls_[Image(n)] = {false, true, "", Image(n)};
+    for (int n = 25; n <= 28; ++n) controls_[Image(n)] = {false, true, "", Image(n)};
+    const char* captions[] = {"Prüfung 1", "Prüfung 2", "Prüfung 3", "Prüfung 4", "Prüfung 5",
+                              "ENDE", "Neustart", "Hilfe", "Schwer"};
+    for (int n = 1; n <= 9; ++n) controls_[Button(n)] = {true, true, captions[n - 1], {}};
+    for (int n = 2; n <= 5; ++n) controls_[Button(n)].enabled = false;
+    controls_[Button(7)].enabled = false;
+    for (int n = 1; n <= 10; ++n) controls_[Panel(n)] = {true, true, "", {}};
+    for (int n = 2; n <= 5; ++n) controls_[Label(n)] = {false, true, "Label" + std::to_string(n), {}};
+    controls_[Label(6)] = {true, true, "Quirindo", {}};
+    controls_[StaticText(1)] = {false, true, "8888", {}};
+    controls_[StaticText(2)] = {true, true, "0,00 s", {}};
+    controls_[Timer(1)] = {false, false, "", {}};
+    controls_[Timer(2)] = {false, false, "", {}};
+}
+
+ControlState& MemoryBoard::Mutable(ControlId id)
+{
+    auto found = controls_.find(id);
+    if (found == controls_.end()) {
+        throw std::logic_error("no control " + Name(id));
+    }
+    return found->second;
+}
+
+const ControlState& MemoryBoard::State(ControlId id) const
+{
+    return const_cast<MemoryBoard*>(this)->Mutable(id);
+}
+
+void MemoryBoard::SetEnabled(ControlId id, bool enabled)
+{
+    operations.push_back("SetEnabled " + Name(id) + (enabled ? " 1" : " 0"));
+    Mutable(id).enabled = enabled;
+}
+
+void MemoryBoard::SetVisible(ControlId id, bool visible)
+{
+    if (id.kind == ControlKind::Timer) {
+        throw std::logic_error("a timer has no visibility");
+    }
+    operations.push_back("SetVisible " + Name(id) + (visible ? " 1" : " 0"));
+    Mutable(id).visible = visible;
+}
+
+std::string MemoryBoard::Text(ControlId field) const { return State(field).text; }
+
+void MemoryBoard::SetText(ControlId id, const std::string& text)
+{
+    operations.push_back("SetText " + Name(id) + " " + text);
+    Mutable(id).text = text;
+}
+
+void MemoryBoard::CopyPicture(ControlId target, ControlId source)
+{
+    operations.push_back("CopyPicture " + Name(target) + " " + Name(source));
+    Mutable(target).picture = State(source).picture;
+}
+
+TMarkKind MemoryBoard::Mark(ControlId mark) const
+{
+    return static_cast<TMarkKind>(State(mark).picture.number - 21);
+}
+
+std::array<TMarkKind, 4> MemoryBoard::RowMarks(int k) const
+{
+    const BoardRow row = Row(k);
+    return {Mark(row.marks[0]), Mark(row.marks[1]), Mark(row.marks[2]), Mark(row.marks[3])};
+}
+
+std::vector<ControlId> MemoryBoard::AllControls() const
+{
+    std::vector<ControlId> ids;
+    for (const auto& [id, state] : controls_) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace quirindo

@@ -1,0 +1,45 @@
+# Debian packages the project needs, and the one place that installs them.
+# Sourced by ./play, ./check and ./bench.
+
+# To build the game.
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev"
+# To run every test: an X server for the end-to-end test, a German locale
+# for the log's date and time, and image tools for the picture checks.
+CHECK_PACKAGES="$BUILD_PACKAGES xvfb xauth xdotool x11-utils imagemagick locales"
+# To measure.
+BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev"
+
+# ensure_packages PKG...: installs what is missing. As root with apt-get;
+# otherwise prints the one command that would do it and exits.
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null | grep -qx installed || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages. Install them with:"
+        echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
+        exit 1
+    fi
+    echo "Installing ${missing[*]} ..."
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# ensure_locale NAME: generates a glibc locale such as de_DE.UTF-8.
+ensure_locale() {
+    local name=$1 canonical
+    canonical=$(echo "$name" | sed 's/UTF-8/utf8/')
+    locale -a 2>/dev/null | grep -qx "$canonical" && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The locale $name is missing. Generate it with:"
+        echo "  sudo sed -i 's/^# *$name/$name/' /etc/locale.gen && sudo locale-gen"
+        exit 1
+    fi
+    grep -q "^$name" /etc/locale.gen 2>/dev/null \
+        || sed -i "s/^# *$name/$name/" /etc/locale.gen
+    grep -q "^$name" /etc/locale.gen || echo "$name UTF-8" >> /etc/locale.gen
+    locale-gen >/dev/null
+}
