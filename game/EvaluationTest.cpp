@@ -41,6 +41,8 @@ struct Complete {
     bool wins;
 };
 
+void PrintTo(const Complete& c, std::ostream* os) { *os << "secret " << c.secret << ", guess " << c.guess; }
+
 class CompleteEvaluation : public testing::TestWithParam<Complete> {};
 
 TEST_P(CompleteEvaluation, GivesTheMarksAndTheWin)
@@ -72,6 +74,11 @@ struct Failing {
     int failingField;
     Marks marksLeft;
 };
+
+void PrintTo(const Failing& f, std::ostream* os)
+{
+    *os << "fields '" << f.texts[0] << "' '" << f.texts[1] << "' '" << f.texts[2] << "' '" << f.texts[3] << "'";
+}
 
 class FailingEvaluation : public testing::TestWithParam<Failing> {};
 

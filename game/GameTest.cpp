@@ -93,6 +93,8 @@ struct WholeGame {
     Marks lastRowMarks;
 };
 
+void PrintTo(const WholeGame& game, std::ostream* os) { *os << game.name; }
+
 class WholeGames : public GameFlow, public testing::WithParamInterface<WholeGame> {};
 
 TEST_P(WholeGames, EndWithTheResultOverlayAndThenTheBoardOver)

@@ -16,6 +16,8 @@ struct WorkedDraw {
     std::string caption;
 };
 
+void PrintTo(const WorkedDraw& draw, std::ostream* os) { *os << "t=" << draw.t; }
+
 class DrawForSeedTest : public testing::TestWithParam<WorkedDraw> {};
 
 TEST_P(DrawForSeedTest, GivesTheWorkedDraw)
