@@ -1,0 +1,69 @@
+// Pictures.h: the window's pictures and icon, drawn by code, and the files that store them.
+//
+// Every picture is drawn here with QPainter (the icon from src/icon.svg) in the typefaces
+// of assets/fonts, so the same Qt draws the same pixels on every machine. The regeneration
+// tool writes the files; the picture tests compare them with what these functions draw now.
+// Everything here needs a QGuiApplication, and LoadFonts must have been called first.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace quirindo::pictures {
+
+// Registers the fonts in <assetsDir>/fonts with Qt; the lettering uses only those, never
+// the system's fonts. Throws std::runtime_error naming a font that cannot be loaded.
+void LoadFonts(const QString& assetsDir);
+
+// The four marks, 50 x 50 pixels each, on their grounds (white; silver grey for the bulb).
+QImage QuestionMark();
+QImage LightBulb();
+QImage RedCross();
+QImage OkDisc();
+
+// The cover cartoon, 601 x 137 pixels.
+QImage Cover();
+
+// The overlays, 624 x 521 pixels, composed for the visible top-left 616 x 487 pixels.
+QImage Win();
+QImage Loss();
+QImage Legend();
+
+// The icon drawn from <assetsDir>/src/icon.svg at size x size pixels, with alpha.
+QImage Icon(const QString& assetsDir, int size);
+
+// The 32 x 32 icon in 16 colours (the standard Windows palette) with its transparency
+// mask, as the bytes of an .ico file.
+QByteArray IconIco(const QString& assetsDir);
+
+// How a file is stored, which decides how exactly a regeneration must match it.
+enum class Encoding {
+    Bmp,   // uncompressed 24-bit BMP: byte for byte
+    Jpeg,  // baseline JFIF at 96 dpi: within a small difference of the pixels
+    Png,   // PNG with alpha: pixel for pixel
+    Ico,   // 16-colour ICO: byte for byte
+    Svg,   // a copy of the SVG source: byte for byte
+};
+
+struct PictureFile {
+    QString file;  // path below the assets folder, e.g. "question-mark.bmp"
+    Encoding encoding;
+    QSize size;  // in pixels
+    std::function<QByteArray(const QString& assetsDir)> render;  // the file's bytes
+};
+
+// Every generated file below assets/, in a fixed order.
+const std::vector<PictureFile>& PictureFiles();
+
+// The encoders used for the files: BMP from RGB888 (BI_RGB, 24 bits per pixel), JPEG
+// baseline quality 90, PNG; all three record 96 dpi.
+QByteArray EncodeBmp(const QImage& image);
+QByteArray EncodeJpeg(const QImage& image);
+QByteArray EncodePng(const QImage& image);
+
+}  // namespace quirindo::pictures
