@@ -1,0 +1,399 @@
+// xwatch: starts one program and watches it from outside, as an X client of
+// the same server, printing its figures as "key=value" lines:
+//   map_ms      start (just before fork) to the MapNotify of its top-level window
+//   paint_ms    start to the first XDamage rectangle inside that window after the map
+//   hwm_kb      VmHWM of the process, `settle` seconds after the map
+//   idle_*      CPU time (all threads) and voluntary context switches over the
+//               `idle` seconds that follow, with no input
+// With --click and --region it then clicks once into the window with xdotool
+// and watches the region (the stopwatch display) for `run` seconds from its
+// first repaint: CPU per second, repainted area inside and outside the region,
+// and at the end it stops the program (SIGSTOP) and writes the region's
+// pixels as a PPM picture for bench/readout.
+//
+// Usage: xwatch [--settle S] [--idle S] [--focus] [--trace]
+//               [--click X,Y --region X,Y,W,H --run S --grab FILE] -- PROGRAM [ARGS...]
+// Coordinates are relative to the client area of the watched window.
+// Times come from CLOCK_MONOTONIC; an X event is timed when it is read.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    long Area() const { return static_cast<long>(w) * h; }
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "xwatch: %s\n", message.c_str());
+    std::exit(2);
+}
+
+// CPU time (user + system, clock ticks) and voluntary context switches,
+// summed over the live threads of a process.
+struct Usage {
+    long ticks = 0;
+    long wakeups = 0;
+    int threads = 0;
+};
+
+Usage ReadUsage(pid_t pid) {
+    Usage usage;
+    const std::string taskDir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(taskDir.c_str());
+    if (!dir) return usage;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string base = taskDir + "/" + entry->d_name;
+        std::ifstream stat(base + "/stat");
+        std::string line;
+        if (std::getline(stat, line)) {
+            // Fields after the command name, which is in parentheses and may hold blanks.
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string field;
+            long utime = 0, stime = 0;
+            for (int i = 3; i <= 15 && rest >> field; ++i) {
+                if (i == 14) utime = std::atol(field.c_str());
+                if (i == 15) stime = std::atol(field.c_str());
+            }
+            usage.ticks += utime + stime;
+        }
+        std::ifstream status(base + "/status");
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                usage.wakeups += std::atol(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
+        ++usage.threads;
+    }
+    closedir(dir);
+    return usage;
+}
+
+long ReadHwmKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+double TicksToMs(long ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)); }
+
+// Runs xdotool with these arguments and waits for it.
+void Xdotool(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string name = "xdotool";
+    argv.push_back(name.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) Fail("cannot run xdotool");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "xwatch: xdotool failed\n");
+}
+
+struct Options {
+    double settle = 2.0, idle = 5.0, run = 30.0;
+    bool focus = false, trace = false;
+    std::optional<std::pair<int, int>> click;
+    std::optional<Rect> region;
+    std::string grab;
+    std::vector<char*> program;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) Fail("missing value after " + a);
+            return argv[++i];
+        };
+        if (a == "--") { ++i; break; }
+        if (a == "--settle") o.settle = std::atof(next().c_str());
+        else if (a == "--idle") o.idle = std::atof(next().c_str());
+        else if (a == "--run") o.run = std::atof(next().c_str());
+        else if (a == "--focus") o.focus = true;
+        else if (a == "--trace") o.trace = true;
+        else if (a == "--grab") o.grab = next();
+        else if (a == "--click") {
+            int x = 0, y = 0;
+            if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2) Fail("--click X,Y");
+            o.click = std::make_pair(x, y);
+        } else if (a == "--region") {
+            Rect r;
+            if (std::sscanf(next().c_str(), "%d,%d,%d,%d", &r.x, &r.y, &r.w, &r.h) != 4) Fail("--region X,Y,W,H");
+            o.region = r;
+        } else Fail("unknown option " + a);
+    }
+    for (; i < argc; ++i) o.program.push_back(argv[i]);
+    if (o.program.empty()) Fail("no program given");
+    o.program.push_back(nullptr);
+    return o;
+}
+
+class Watcher {
+public:
+    explicit Watcher(const Options& options) : options_(options) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) Fail("cannot open the X display");
+        fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
+        root_ = DefaultRootWindow(display_);
+        int error = 0;
+        if (!XDamageQueryExtension(display_, &damageEvent_, &error)) Fail("the X server has no DAMAGE extension");
+        pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
+        XSelectInput(display_, root_, SubstructureNotifyMask);
+        // Raw rectangles on the root window: every drawing anywhere on the
+        // screen, the inferiors' included, is reported as it happens.
+        XDamageCreate(display_, root_, XDamageReportRawRectangles);
+        XSync(display_, False);
+    }
+
+    int Run() {
+        start_ = Now();
+        pid_ = fork();
+        if (pid_ < 0) Fail("fork failed");
+        if (pid_ == 0) {
+            execvp(options_.program[0], options_.program.data());
+            std::perror("xwatch: exec");
+            _exit(127);
+        }
+
+        // Start-up: wait for the map, then for the first paint inside it.
+        Pump(start_ + 30.0, [&] { return mapped_ > 0 && painted_ > 0; });
+        if (mapped_ == 0) { Stop(); Fail("no window was mapped within 30 s"); }
+        Print("map_ms", 1000.0 * (mapped_ - start_));
+        Print("paint_ms", painted_ > 0 ? 1000.0 * (painted_ - start_) : -1.0);
+        Print("paint_px", static_cast<double>(firstPaintArea_));
+        if (options_.focus) Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+
+        // Peak memory after the start-up, then the idle cost.
+        Pump(mapped_ + options_.settle, [] { return false; });
+        Print("hwm_kb", static_cast<double>(ReadHwmKb(pid_)));
+        const Usage idle0 = ReadUsage(pid_);
+        const long idleDamage0 = damageEvents_;
+        const double idleStart = Now();
+        Pump(idleStart + options_.idle, [] { return false; });
+        const Usage idle1 = ReadUsage(pid_);
+        const double idleSeconds = Now() - idleStart;
+        Print("idle_cpu_ms", TicksToMs(idle1.ticks - idle0.ticks));
+        Print("idle_wakeups", static_cast<double>(idle1.wakeups - idle0.wakeups));
+        Print("idle_wakeups_per_s", static_cast<double>(idle1.wakeups - idle0.wakeups) / idleSeconds);
+        Print("idle_repaints", static_cast<double>(damageEvents_ - idleDamage0));
+        Print("threads", idle1.threads);
+
+        if (options_.click && options_.region) WatchStopwatch();
+        Stop();
+        return 0;
+    }
+
+private:
+    // The stopwatch: one click, then `run` seconds from the display's first repaint.
+    void WatchStopwatch() {
+        region_ = *options_.region;
+        region_.x += windowRect_.x;
+        region_.y += windowRect_.y;
+        const auto [cx, cy] = *options_.click;
+        if (!options_.focus) Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+        const double clicked = Now();
+        Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(cx), std::to_string(cy),
+                 "click", "1"});
+        watchRegion_ = true;
+        regionFirst_ = 0;
+        Pump(clicked + 5.0, [&] { return regionFirst_ > 0; });
+        if (regionFirst_ == 0) {
+            Print("run_started", 0);
+            return;
+        }
+        Print("run_started", 1);
+        Print("click_to_display_ms", 1000.0 * (regionFirst_ - clicked));
+        // The first repaint shows the first tick, 10 ms after the start; the
+        // reading at `stopAt` should therefore be exactly `run` seconds.
+        const double stopAt = regionFirst_ - 0.010 + options_.run;
+        // Skip the click's own repaints (button, marks) before counting.
+        Pump(regionFirst_ + 0.5, [] { return false; });
+        const Usage run0 = ReadUsage(pid_);
+        countFrom_ = Now();
+        counting_ = true;
+        Pump(stopAt, [] { return false; });
+        kill(pid_, SIGSTOP);
+        const double stoppedAt = Now();
+        counting_ = false;
+        const Usage run1 = ReadUsage(pid_);
+        const double seconds = stoppedAt - countFrom_;
+        Print("run_seconds_counted", seconds);
+        Print("run_cpu_ms_per_s", TicksToMs(run1.ticks - run0.ticks) / seconds);
+        Print("run_wakeups_per_s", static_cast<double>(run1.wakeups - run0.wakeups) / seconds);
+        Print("run_repaints_per_s", static_cast<double>(runEvents_) / seconds);
+        Print("run_px_inside_per_s", static_cast<double>(runInside_) / seconds);
+        Print("run_px_outside_per_s", static_cast<double>(runOutside_) / seconds);
+        // A tick is 10 ms: area per tick from the area per second.
+        Print("run_px_per_tick", static_cast<double>(runInside_ + runOutside_) / seconds / 100.0);
+        Print("run_px_outside_per_tick", static_cast<double>(runOutside_) / seconds / 100.0);
+        Print("run_stop_late_ms", 1000.0 * (stoppedAt - stopAt));
+        // What the client had already sent is drawn by now; then take the pixels.
+        usleep(100000);
+        XSync(display_, False);
+        if (!options_.grab.empty()) Grab(region_, options_.grab);
+    }
+
+    void Grab(const Rect& r, const std::string& path) {
+        XImage* image = XGetImage(display_, root_, r.x, r.y, static_cast<unsigned>(r.w),
+                                  static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+        if (!image) Fail("XGetImage failed");
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out) Fail("cannot write " + path);
+        std::fprintf(out, "P6\n%d %d\n255\n", r.w, r.h);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 16) & 0xff),
+                                              static_cast<unsigned char>((p >> 8) & 0xff),
+                                              static_cast<unsigned char>(p & 0xff)};
+                std::fwrite(rgb, 1, 3, out);
+            }
+        std::fclose(out);
+        XDestroyImage(image);
+    }
+
+    // Reads X events until `done` holds or the deadline passes.
+    void Pump(double deadline, const std::function<bool()>& done) {
+        const int fd = ConnectionNumber(display_);
+        while (!done()) {
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                Handle(event, Now());
+                if (done()) return;
+            }
+            const double left = deadline - Now();
+            if (left <= 0) return;
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, static_cast<int>(left * 1000.0) + 1);
+        }
+    }
+
+    void Handle(const XEvent& event, double when) {
+        if (event.type == MapNotify && mapped_ == 0 && event.xmap.event == root_ && !event.xmap.override_redirect) {
+            if (!OwnedByChild(event.xmap.window)) return;
+            mapped_ = when;
+            window_ = event.xmap.window;
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display_, window_, &attributes);
+            windowRect_ = {attributes.x, attributes.y, attributes.width, attributes.height};
+            if (options_.trace)
+                std::fprintf(stderr, "%9.3f ms map 0x%lx %dx%d+%d+%d\n", 1000 * (when - start_), window_,
+                             windowRect_.w, windowRect_.h, windowRect_.x, windowRect_.y);
+            return;
+        }
+        if (event.type != damageEvent_ + XDamageNotify) return;
+        const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+        const Rect area{damage.area.x, damage.area.y, damage.area.width, damage.area.height};
+        if (options_.trace)
+            std::fprintf(stderr, "%9.3f ms damage %dx%d+%d+%d\n", 1000 * (when - start_), area.w, area.h, area.x,
+                         area.y);
+        if (mapped_ == 0) return;
+        const long inWindow = Intersect(area, windowRect_).Area();
+        if (inWindow == 0) return;
+        ++damageEvents_;
+        if (painted_ == 0) {
+            painted_ = when;
+            firstPaintArea_ = inWindow;
+        }
+        if (watchRegion_ && regionFirst_ == 0 && Intersect(area, region_).Area() > 0) regionFirst_ = when;
+        if (counting_) {
+            const long inside = Intersect(area, region_).Area();
+            ++runEvents_;
+            runInside_ += inside;
+            runOutside_ += inWindow - inside;
+        }
+    }
+
+    // True when the window's _NET_WM_PID names the started program, or when
+    // the window carries no such property.
+    bool OwnedByChild(Window window) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, pidAtom_, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) != Success || !data)
+            return true;
+        const long pid = count == 1 && format == 32 ? *reinterpret_cast<long*>(data) : pid_;
+        XFree(data);
+        return pid == pid_;
+    }
+
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        kill(pid_, SIGCONT);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+    static void Print(const char* key, double value) { std::printf("%s=%.3f\n", key, value); }
+
+    Options options_;
+    Display* display_ = nullptr;
+    Window root_ = 0;
+    Window window_ = 0;
+    Atom pidAtom_ = None;
+    int damageEvent_ = 0;
+    pid_t pid_ = 0;
+    double start_ = 0, mapped_ = 0, painted_ = 0;
+    long firstPaintArea_ = 0;
+    Rect windowRect_;
+    Rect region_;
+    long damageEvents_ = 0;
+    bool watchRegion_ = false, counting_ = false;
+    double regionFirst_ = 0, countFrom_ = 0;
+    long runEvents_ = 0, runInside_ = 0, runOutside_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    signal(SIGPIPE, SIG_IGN);
+    return Watcher(ParseOptions(argc, argv)).Run();
+}
