@@ -1,0 +1,48 @@
+// ActivityLog: where the activity log lives and how a line is added to it.
+#pragma once
+
+#include "log/LogFile.h"
+#include "platform/DateTimeFormat.h"
+#include "platform/LocalClock.h"
+
+#include <functional>
+#include <string>
+
+namespace quirindo {
+
+// The log file in the application-data folder: the folder, the platform's
+// separator, "Marlwick", the separator and "Kolvane.log"; appended to the
+// folder as it is, whatever its end. The folder Marlwick is never created.
+std::string LogFileNameIn(const std::string& appDataFolder);
+
+// What WriteLog reads from outside; tests replace them.
+struct LogServices {
+    // Read twice per line: first for the time, then for the date.
+    std::function<LocalDateTime()> readClock = ReadLocalClock;
+    // The date and time formats; nullptr for the user's current regional
+    // settings (UserDateTimeFormat).
+    const DateTimeFormat* formats = nullptr;
+    // The write into the new file; empty for the system's.
+    LogWriteFunction write;
+};
+
+// Appends one line to the log at logFileName, in this order: loads the
+// existing file (a folder at the path counts as none), reads the clock for
+// the time and formats it (long time format), reads the clock again for the
+// date and formats it (short date format), sets logText to
+// "Am " + date + " um " + time + " " + logText, and saves all lines with
+// CR LF after each. Existing lines are kept byte for byte; only their ends
+// become CR LF.
+// Throws, each with the full path in place of %s:
+//   EFOpenError   "Datei %s kann nicht geöffnet werden": the file exists but
+//                 cannot be read; logText and the file are unchanged.
+//   EFCreateError "Datei %s kann nicht erstellt werden": the file cannot be
+//                 created or replaced; logText holds the new line, the file
+//                 is unchanged and no file comes into being.
+//   EWriteError   "Stream-Write-Fehler": fewer bytes could be written than
+//                 the text holds; logText holds the new line, the file keeps
+//                 its old content.
+void WriteLog(const std::string& logFileName, std::string& logText);
+void WriteLog(const std::string& logFileName, std::string& logText, const LogServices& services);
+
+}  // namespace quirindo

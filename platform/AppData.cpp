@@ -1,0 +1,76 @@
+#include "platform/AppData.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#else
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
+namespace quirindo {
+
+#ifdef _WIN32
+
+std::string GetSpecialFolder(int csidl)
+{
+    LPITEMIDLIST items = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || items == nullptr) {
+        return {};
+    }
+    char path[MAX_PATH] = {};
+    const BOOL found = SHGetPathFromIDListA(items, path);
+    CoTaskMemFree(items);
+    return found ? std::string(path) : std::string();
+}
+
+#else
+
+namespace {
+
+// The home folder in the account database, for a session without HOME.
+std::string AccountHome()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || result == nullptr ||
+        result->pw_dir == nullptr) {
+        return {};
+    }
+    return result->pw_dir;
+}
+
+bool IsSet(const char* value)
+{
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+std::string AppDataFolderFor(const char* xdgDataHome, const char* home, const std::string& accountHome)
+{
+    // The XDG rules ignore a relative XDG_DATA_HOME: it would put the log
+    // wherever the program happened to be started.
+    if (IsSet(xdgDataHome) && xdgDataHome[0] == '/') {
+        return xdgDataHome;
+    }
+    const std::string homeFolder = IsSet(home) ? std::string(home) : accountHome;
+    return homeFolder + "/.local/share";
+}
+
+std::string GetSpecialFolder(int csidl)
+{
+    if (csidl != CSIDL_APPDATA) {
+        return {};
+    }
+    const char* home = std::getenv("HOME");
+    return AppDataFolderFor(std::getenv("XDG_DATA_HOME"), home, IsSet(home) ? std::string() : AccountHome());
+}
+
+#endif
+
+}  // namespace quirindo

@@ -1,0 +1,28 @@
+// AppData: the user's application-data folder, where the activity log lives.
+#pragma once
+
+#include <string>
+
+namespace quirindo {
+
+// The number of the shell's special folder for the user's roaming
+// application data.
+inline constexpr int CSIDL_APPDATA = 26;
+
+// The file-system path of a special folder, as the system names it; nothing
+// is created and the path is returned however it ends.
+// - Windows: the shell's folder with that number (SHGetSpecialFolderLocation,
+//   SHGetPathFromIDListA); empty when the shell names none.
+// - Linux and other Unix systems: for CSIDL_APPDATA the XDG data folder,
+//   that is $XDG_DATA_HOME, or $HOME/.local/share when it is unset, empty or
+//   not an absolute path (see AppDataFolderFor). Other numbers give "".
+std::string GetSpecialFolder(int csidl);
+
+#ifndef _WIN32
+// The rule behind GetSpecialFolder(CSIDL_APPDATA) on Unix, from the values of
+// XDG_DATA_HOME and HOME (nullptr when unset) and the home folder of the
+// user's account (used only when HOME is unset or empty).
+std::string AppDataFolderFor(const char* xdgDataHome, const char* home, const std::string& accountHome);
+#endif
+
+}  // namespace quirindo
