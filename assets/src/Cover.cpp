@@ -122,13 +122,16 @@ void DrawArrow(QPainter& painter, const std::vector<QPointF>& points, const QCol
     }
     shaft.lineTo(base + unit * 1.0);
     const QPainterPath head = Polygon({tip, base + across * 6.0, base - across * 6.0});
+    // The outline first, then the colour over it, so that the line and its head join cleanly.
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Ink(6.0));
     painter.drawPath(shaft);
     Fill(painter, head, colour, 1.6);
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colour, 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(shaft);
     painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
     painter.drawPath(head);
 }
 

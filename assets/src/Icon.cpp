@@ -22,15 +22,22 @@ constexpr std::array<QRgb, 16> kPalette = {
     0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
 };
 
+// The icon has no red or purple; its dark edges must not turn into either.
+constexpr std::array<bool, 16> kUsed = {
+    true, false, true, true, true, false, true, true, true, false, true, true, true, false, true, true,
+};
+
 int NearestColour(QRgb pixel) {
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (int index = 0; index < int(kPalette.size()); ++index) {
+        if (!kUsed[index]) {
+            continue;
+        }
         const int dr = qRed(pixel) - qRed(kPalette[index]);
         const int dg = qGreen(pixel) - qGreen(kPalette[index]);
         const int db = qBlue(pixel) - qBlue(kPalette[index]);
-        // Weighted as the eye weighs them, so that shades keep their hue.
-        const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        const int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance) {
             best = index;
             bestDistance = distance;

@@ -85,8 +85,8 @@ void PaintQuestionMark(QPainter& painter, const QColor& colour) {
 }
 
 void PaintLightBulb(QPainter& painter) {
-    const QPointF centre(25, 18.5);
-    const qreal radius = 12;
+    const QPointF centre(25, 19);
+    const qreal radius = 11.8;
     painter.save();
 
     // The glow around the glass and a few short rays.
@@ -102,7 +102,7 @@ void PaintLightBulb(QPainter& painter) {
     for (int step = 0; step < 7; ++step) {
         const qreal angle = (180.0 + step * 30.0) * std::numbers::pi / 180.0;
         const QPointF direction(std::cos(angle), std::sin(angle));
-        painter.drawLine(centre + direction * 15.5, centre + direction * 20.5);
+        painter.drawLine(centre + direction * 14.5, centre + direction * 18.5);
     }
 
     // The glass: a round globe narrowing into a neck above the base.
@@ -120,21 +120,20 @@ void PaintLightBulb(QPainter& painter) {
     painter.setPen(Outline(Qt::black, 1.5));
     painter.drawPath(glass);
 
-    // The filament on its two wires, glowing red.
+    // The filament: a red zigzag strung between two wires.
     painter.setPen(Outline(QColor(110, 110, 110), 0.9));
-    painter.drawLine(QPointF(22.5, 34), QPointF(21.5, 22));
-    painter.drawLine(QPointF(27.5, 34), QPointF(28.5, 22));
-    QPainterPath coil;
-    coil.moveTo(21.5, 22);
-    for (int turn = 0; turn < 4; ++turn) {
-        const qreal x = 21.5 + turn * 1.75;
-        coil.quadTo(x + 0.9, 15.5, x + 1.75, 22);
+    painter.drawLine(QPointF(22.5, 34), QPointF(20.5, 23));
+    painter.drawLine(QPointF(27.5, 34), QPointF(29.5, 23));
+    QPainterPath filament(QPointF(20.5, 23));
+    for (int peak = 0; peak < 4; ++peak) {
+        filament.lineTo(21.625 + peak * 2.25, peak % 2 == 0 ? 19.5 : 23);
     }
+    filament.lineTo(29.5, 23);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(Outline(QColor(255, 120, 60, 120), 3.2));
-    painter.drawPath(coil);
-    painter.setPen(Outline(QColor(220, 0, 0), 1.3));
-    painter.drawPath(coil);
+    painter.setPen(Outline(QColor(255, 140, 60, 110), 3.0));
+    painter.drawPath(filament);
+    painter.setPen(Outline(QColor(225, 0, 0), 1.2));
+    painter.drawPath(filament);
 
     // A highlight on the glass.
     painter.setPen(Outline(QColor(255, 255, 255, 220), 1.8));
@@ -194,6 +193,7 @@ void PaintOkDisc(QPainter& painter) {
     painter.drawEllipse(centre, 22, 22);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
+    painter.setPen(QPen(Qt::black, 0.7));
     painter.drawPath(CentredTextPath(LetteringFont(22), "OK", centre + QPointF(0, 0.5)));
     painter.restore();
 }

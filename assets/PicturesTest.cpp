@@ -1,0 +1,218 @@
+// PicturesTest: the committed pictures are stored as the window expects them, and the
+// sources in src/ still draw exactly those pictures.
+#include "Pictures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace quirindo::pictures;
+
+Q_DECLARE_METATYPE(quirindo::pictures::Encoding)
+
+namespace {
+
+const QString kAssets = QStringLiteral(QUIRINDO_ASSETS);
+
+QByteArray ReadAsset(const QString& file) {
+    QFile stored(kAssets + "/" + file);
+    return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+}
+
+unsigned Little16(const QByteArray& bytes, qsizetype at) {
+    return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8;
+}
+
+quint32 Little32(const QByteArray& bytes, qsizetype at) {
+    return Little16(bytes, at) | quint32(Little16(bytes, at + 2)) << 16;
+}
+
+unsigned Big16(const QByteArray& bytes, qsizetype at) {
+    return quint8(bytes[at]) << 8 | quint8(bytes[at + 1]);
+}
+
+QImage Decode(const QByteArray& bytes, const QByteArray& format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The mean absolute difference per channel between two images of one size.
+double MeanDifference(const QImage& a, const QImage& b) {
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+void CheckBmp(const QByteArray& bytes, QSize size) {
+    const quint32 rowBytes = (size.width() * 3 + 3) / 4 * 4;
+    QCOMPARE(bytes.left(2), QByteArray("BM"));
+    QCOMPARE(Little32(bytes, 2), quint32(bytes.size()));
+    QCOMPARE(Little32(bytes, 10), 14u + 40u);                 // pixels right after the headers
+    QCOMPARE(Little32(bytes, 14), 40u);                       // BITMAPINFOHEADER
+    QCOMPARE(qint32(Little32(bytes, 18)), size.width());
+    QCOMPARE(qint32(Little32(bytes, 22)), size.height());    // positive: bottom-up
+    QCOMPARE(Little16(bytes, 26), 1u);                        // planes
+    QCOMPARE(Little16(bytes, 28), 24u);                       // bits per pixel
+    QCOMPARE(Little32(bytes, 30), 0u);                        // BI_RGB: not compressed
+    QCOMPARE(quint32(bytes.size()), 54 + rowBytes * size.height());
+}
+
+void CheckJpeg(const QByteArray& bytes, QSize size) {
+    QCOMPARE(Big16(bytes, 0), 0xffd8u);  // SOI
+    QCOMPARE(Big16(bytes, 2), 0xffe0u);  // APP0 first
+    QCOMPARE(bytes.mid(6, 5), QByteArray("JFIF", 5));
+    QCOMPARE(int(bytes[13]), 1);     // density in dots per inch
+    QCOMPARE(Big16(bytes, 14), 96u);
+    QCOMPARE(Big16(bytes, 16), 96u);
+    // Walk the segments up to the start of the scan: exactly one frame header, baseline.
+    QList<unsigned> frames;
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && Big16(bytes, at) != 0xffda) {
+        const unsigned marker = Big16(bytes, at);
+        QVERIFY2((marker & 0xff00) == 0xff00, "a segment does not start with a marker");
+        const bool startOfFrame = marker >= 0xffc0 && marker <= 0xffcf && marker != 0xffc4 &&
+                                  marker != 0xffc8 && marker != 0xffcc;
+        if (startOfFrame) {
+            frames.append(marker);
+            QCOMPARE(Big16(bytes, at + 5), unsigned(size.height()));
+            QCOMPARE(Big16(bytes, at + 7), unsigned(size.width()));
+        }
+        at += 2 + Big16(bytes, at + 2);
+    }
+    QCOMPARE(frames, QList<unsigned>{0xffc0u});  // SOF0; no SOF2, so not progressive
+    QCOMPARE(Big16(bytes, bytes.size() - 2), 0xffd9u);  // EOI
+}
+
+void CheckIco(const QByteArray& bytes) {
+    QCOMPARE(Little16(bytes, 0), 0u);
+    QCOMPARE(Little16(bytes, 2), 1u);  // an icon
+    QCOMPARE(Little16(bytes, 4), 1u);  // with one image
+    QCOMPARE(quint8(bytes[6]), quint8(32));
+    QCOMPARE(quint8(bytes[7]), quint8(32));
+    QCOMPARE(quint8(bytes[8]), quint8(16));  // colours
+    QCOMPARE(Little16(bytes, 12), 4u);       // bits per pixel
+    const quint32 offset = Little32(bytes, 18);
+    QCOMPARE(Little32(bytes, 14), quint32(bytes.size()) - offset);
+    QCOMPARE(Little32(bytes, offset), 40u);                // BITMAPINFOHEADER
+    QCOMPARE(Little32(bytes, offset + 8), 64u);            // colour bitmap and mask
+    QCOMPARE(Little16(bytes, offset + 14), 4u);
+    QCOMPARE(Little32(bytes, offset + 16), 0u);            // BI_RGB
+    // Palette, 32 rows of 16 bytes of colour, 32 rows of 4 bytes of mask.
+    QCOMPARE(quint32(bytes.size()) - offset, 40u + 16 * 4 + 32 * 16 + 32 * 4);
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        LoadFonts(kAssets);
+    }
+
+    void storedFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("question mark") << "question-mark.bmp" << Encoding::Bmp << QSize(50, 50);
+        QTest::newRow("light bulb") << "light-bulb.bmp" << Encoding::Bmp << QSize(50, 50);
+        QTest::newRow("red cross") << "red-cross.bmp" << Encoding::Bmp << QSize(50, 50);
+        QTest::newRow("OK disc") << "ok-disc.bmp" << Encoding::Bmp << QSize(50, 50);
+        QTest::newRow("cover") << "cover.bmp" << Encoding::Bmp << QSize(601, 137);
+        QTest::newRow("win") << "win.jpg" << Encoding::Jpeg << QSize(624, 521);
+        QTest::newRow("loss") << "loss.jpg" << Encoding::Jpeg << QSize(624, 521);
+        QTest::newRow("legend") << "legend.jpg" << Encoding::Jpeg << QSize(624, 521);
+        QTest::newRow("icon ico") << "icon/quirindo.ico" << Encoding::Ico << QSize(32, 32);
+        QTest::newRow("icon 32") << "icon/quirindo-32.png" << Encoding::Png << QSize(32, 32);
+        QTest::newRow("icon 256") << "icon/quirindo-256.png" << Encoding::Png << QSize(256, 256);
+        QTest::newRow("icon svg") << "icon/quirindo.svg" << Encoding::Svg << QSize(256, 256);
+    }
+
+    // The bytes say what the window and the desktop expect, and Qt's readers (libjpeg for
+    // the JPEG pictures) decode each file to its size.
+    void storedFile() {
+        QFETCH(QString, file);
+        QFETCH(Encoding, encoding);
+        QFETCH(QSize, size);
+        const QByteArray bytes = ReadAsset(file);
+        QVERIFY2(!bytes.isEmpty(), qPrintable("cannot read assets/" + file));
+        QByteArray format;
+        switch (encoding) {
+        case Encoding::Bmp: CheckBmp(bytes, size); format = "bmp"; break;
+        case Encoding::Jpeg: CheckJpeg(bytes, size); format = "jpeg"; break;
+        case Encoding::Ico: CheckIco(bytes); format = "ico"; break;
+        case Encoding::Png: QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n")); format = "png"; break;
+        case Encoding::Svg: {
+            QSvgRenderer renderer(bytes);
+            QVERIFY(renderer.isValid());
+            QCOMPARE(renderer.defaultSize(), size);
+            return;
+        }
+        }
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), size);
+        if (encoding == Encoding::Ico || encoding == Encoding::Png) {
+            QVERIFY(image.hasAlphaChannel());
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // the corners are transparent
+        }
+    }
+
+    void regenerated_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < PictureFiles().size(); ++i) {
+            QTest::newRow(qPrintable(PictureFiles()[i].file)) << int(i);
+        }
+    }
+
+    // Drawing from the sources again gives the committed files: the bitmaps, the icon and
+    // the SVG exactly, the JPEG pictures within what a different libjpeg may change.
+    void regenerated() {
+        QFETCH(int, index);
+        const PictureFile& picture = PictureFiles()[index];
+        const QByteArray stored = ReadAsset(picture.file);
+        const QByteArray drawn = picture.render(kAssets);
+        const QByteArray advice = "assets/" + picture.file.toUtf8() +
+                                  " differs from what assets/src draws: run tools/pictures/regenerate";
+        switch (picture.encoding) {
+        case Encoding::Bmp:
+        case Encoding::Ico:
+        case Encoding::Svg: QVERIFY2(drawn == stored, advice.constData()); break;
+        case Encoding::Png: QVERIFY2(Decode(drawn, "png") == Decode(stored, "png"), advice.constData()); break;
+        case Encoding::Jpeg: {
+            const QImage was = Decode(stored, "jpeg");
+            const QImage now = Decode(drawn, "jpeg");
+            QCOMPARE(now.size(), was.size());
+            const double difference = MeanDifference(now, was);
+            QVERIFY2(difference < 2.0, qPrintable(advice + QString(" (mean difference %1)").arg(difference)));
+            break;
+        }
+        }
+    }
+};
+
+QTEST_MAIN(PicturesTest)
+#include "PicturesTest.moc"
