@@ -1,0 +1,45 @@
+#include "ui/ErrorDisplay.h"
+
+#include "platform/Exception.h"
+#include "ui/WindowDesign.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace quirindo {
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.') {
+        return message + u'.';
+    }
+    return message;
+}
+
+void ShowErrorBox(QWidget* owner, const std::string& message)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
+                    ErrorBoxText(QString::fromStdString(message)), QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept
+{
+    // Showing the box may itself fail (out of memory); then the error is
+    // dropped rather than thrown into Qt.
+    try {
+        try {
+            handler();
+        } catch (const Exception& error) {
+            ShowErrorBox(owner, error.Message());
+        } catch (const std::exception& error) {
+            ShowErrorBox(owner, error.what());
+        } catch (...) {
+            ShowErrorBox(owner, "Unbekannter Fehler");
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace quirindo

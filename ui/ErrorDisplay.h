@@ -1,0 +1,29 @@
+// ErrorDisplay: the one boundary between Qt's event loop and the program's
+// handlers, and the error box that shows what a handler raised.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace quirindo {
+
+// The box text for an error message: a "." is added when the message's last
+// character has a greater code than "." (letters and digits do; ".", "!",
+// ")", "'" and a blank do not).
+QString ErrorBoxText(const QString& message);
+
+// A modal message box owned by `owner` (may be null): caption "Tessaro", the
+// stop icon, one OK button, ErrorBoxText(message). Returns when it is closed;
+// timers and other events keep running meanwhile.
+void ShowErrorBox(QWidget* owner, const std::string& message);
+
+// Runs a handler. Whatever it throws (our Exception, any std::exception,
+// anything else) ends the handler and is shown in the error box; nothing
+// leaves this function, so nothing is ever thrown through the event loop.
+void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept;
+
+}  // namespace quirindo

@@ -1,0 +1,316 @@
+#include "ui/TfmZahl.h"
+
+#include "ui/BevelPanel.h"
+#include "ui/ErrorDisplay.h"
+
+#include "log/ActivityLog.h"
+#include "platform/AppData.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cassert>
+
+namespace quirindo {
+
+TfmZahl* fmZahl = nullptr;
+
+namespace {
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icon/quirindo-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    if (!colour.isValid()) {
+        return;  // clWindowText: the palette's own
+    }
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
+        palette.setColor(role, colour);
+    }
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+TfmZahl::TfmZahl(SecondsClock clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      game_(*this, *this, std::move(clock))
+{
+    LoadEmbeddedFonts();
+
+    setObjectName(QStringLiteral("fmZahl"));
+    setWindowTitle(WindowCaption());
+    setWindowIcon(ProgramIcon());
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(DesignFont(FontRole::Window));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));  // clBtnFace
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    Build();
+
+    // Centred on the primary screen, in whole pixels, never beyond its top
+    // or left edge.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + std::max(0, (area.width() - width()) / 2),
+             area.y() + std::max(0, (area.height() - height()) / 2));
+    }
+
+    LogText.clear();
+    LogFileName = LogFileNameIn(GetSpecialFolder(CSIDL_APPDATA));
+}
+
+TfmZahl::~TfmZahl()
+{
+    if (fmZahl == this) {
+        fmZahl = nullptr;
+    }
+}
+
+void TfmZahl::Build()
+{
+    for (Picture picture : {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc,
+                            Picture::Win, Picture::Loss, Picture::Legend, Picture::Cover}) {
+        pictures_[picture] = QPixmap(PicturePath(picture));
+    }
+
+    for (const ControlDesign& design : WindowDesign) {
+        QWidget* parent = this;
+        if (design.parentPanel != 0) {
+            parent = widget(Panel(design.parentPanel));
+        }
+        QObject* control = design.create(*this, parent);
+        control->setObjectName(QString::fromStdString(Name(design.id)));
+        controls_[design.id] = control;
+        Configure(design, control);
+    }
+
+    // Pictures and labels are painted on the window's surface, under every
+    // windowed control: lowering them in reverse creation order leaves them
+    // at the bottom in creation order, the overlays lowest of all.
+    for (auto design = WindowDesign.rbegin(); design != WindowDesign.rend(); ++design) {
+        const ControlKind kind = design->id.kind;
+        if (design->parentPanel == 0 && (kind == ControlKind::Image || kind == ControlKind::Label)) {
+            widget(design->id)->lower();
+        }
+    }
+
+    // Tab order: the buttons and digit fields in the order of their tab
+    // positions; panels and static texts are no tab stops.
+    std::vector<const ControlDesign*> tabStops;
+    for (const ControlDesign& design : WindowDesign) {
+        const ControlKind kind = design.id.kind;
+        if (design.tabOrder >= 0 && (kind == ControlKind::Button || kind == ControlKind::ComboBox)) {
+            tabStops.push_back(&design);
+        }
+    }
+    std::sort(tabStops.begin(), tabStops.end(),
+              [](const ControlDesign* a, const ControlDesign* b) { return a->tabOrder < b->tabOrder; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i) {
+        setTabOrder(widget(tabStops[i - 1]->id), widget(tabStops[i]->id));
+    }
+    widget(tabStops.front()->id)->setFocus();
+}
+
+void TfmZahl::Configure(const ControlDesign& design, QObject* control)
+{
+    const QString text = QString::fromUtf8(design.text);
+
+    if (auto* timer = qobject_cast<QTimer*>(control)) {
+        timer->setInterval(design.interval);
+        timer->setTimerType(Qt::PreciseTimer);  // the stopwatch keeps pace where the system allows
+        const auto handler = design.handler;
+        connect(timer, &QTimer::timeout, this, [this, handler] { (this->*handler)(); });
+        return;
+    }
+
+    auto* widget = static_cast<QWidget*>(control);
+    const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;
+    widget->setGeometry(design.left + offset, design.top + offset, design.width, design.height);
+    if (design.font != FontRole::None) {
+        widget->setFont(DesignFont(design.font));
+        SetTextColour(widget, DesignColour(design.font));
+    }
+
+    switch (design.id.kind) {
+    case ControlKind::Button: {
+        auto* button = static_cast<QPushButton*>(widget);
+        button->setText(text);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        const auto handler = design.handler;
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* field = static_cast<QComboBox*>(widget);
+        field->setEditable(true);
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            field->addItem(QString(QChar(digit)));
+        }
+        field->setInsertPolicy(QComboBox::NoInsert);  // Return never adds the typed text
+        field->setMaxVisibleItems(8);
+        field->setCompleter(nullptr);
+        field->lineEdit()->setMaxLength(1);  // one character of any kind, or none
+        field->setCurrentIndex(field->findText(text));
+        break;
+    }
+    case ControlKind::Image: {
+        auto* image = static_cast<QLabel*>(widget);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unscaled, from the top-left corner
+        image->setPixmap(pictures_.at(design.picture));
+        break;
+    }
+    case ControlKind::Label: {
+        auto* label = static_cast<QLabel*>(widget);
+        label->setText(text);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setAutoFillBackground(true);  // opaque: the window's background behind the text
+        break;
+    }
+    case ControlKind::StaticText: {
+        auto* display = static_cast<QLabel*>(widget);
+        display->setText(text);
+        display->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        display->setLineWidth(1);
+        display->setAutoFillBackground(true);
+        break;
+    }
+    case ControlKind::Panel:
+    case ControlKind::Timer: break;
+    }
+
+    widget->setEnabled(design.input != Input::Disabled);
+    widget->setVisible(design.visible);
+}
+
+// ------------------------------------------------------------ controls
+
+QObject* TfmZahl::control(ControlId id) const
+{
+    const auto found = controls_.find(id);
+    assert(found != controls_.end());
+    return found->second;
+}
+
+QWidget* TfmZahl::widget(ControlId id) const
+{
+    assert(id.kind != ControlKind::Timer);
+    return static_cast<QWidget*>(control(id));
+}
+
+void TfmZahl::SetEnabled(ControlId id, bool enabled)
+{
+    if (id.kind == ControlKind::Timer) {
+        auto* timer = static_cast<QTimer*>(control(id));
+        if (!enabled) {
+            timer->stop();  // the interval in progress is discarded
+        } else if (!timer->isActive()) {
+            timer->start();  // a running timer goes on unchanged
+        }
+        return;
+    }
+    widget(id)->setEnabled(enabled);
+}
+
+void TfmZahl::SetVisible(ControlId id, bool visible) { widget(id)->setVisible(visible); }
+
+std::string TfmZahl::Text(ControlId field) const
+{
+    assert(field.kind == ControlKind::ComboBox);
+    return static_cast<QComboBox*>(control(field))->currentText().toStdString();
+}
+
+void TfmZahl::SetText(ControlId id, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    switch (id.kind) {
+    case ControlKind::ComboBox: {
+        auto* field = static_cast<QComboBox*>(control(id));
+        const int item = field->findText(value);
+        if (item >= 0) {
+            field->setCurrentIndex(item);
+        }
+        field->setEditText(value);
+        break;
+    }
+    case ControlKind::Button: static_cast<QPushButton*>(control(id))->setText(value); break;
+    case ControlKind::Label:
+    case ControlKind::StaticText: static_cast<QLabel*>(control(id))->setText(value); break;
+    case ControlKind::Image:
+    case ControlKind::Panel:
+    case ControlKind::Timer: assert(!"a control without a text"); break;
+    }
+}
+
+void TfmZahl::CopyPicture(ControlId target, ControlId source)
+{
+    static_cast<QLabel*>(control(target))->setPixmap(static_cast<QLabel*>(control(source))->pixmap());
+}
+
+void TfmZahl::WriteLog() { quirindo::WriteLog(LogFileName, LogText); }
+
+// ------------------------------------------------------------ handlers
+
+void TfmZahl::Run(void (Game::*handler)())
+{
+    RunHandler(this, [this, handler] { (game_.*handler)(); });
+}
+
+void TfmZahl::FormActivate() { Run(&Game::FormActivate); }
+void TfmZahl::FormCloseQuery() { Run(&Game::FormCloseQuery); }
+void TfmZahl::Button1Click() { Run(&Game::Button1Click); }
+void TfmZahl::Button2Click() { Run(&Game::Button2Click); }
+void TfmZahl::Button3Click() { Run(&Game::Button3Click); }
+void TfmZahl::Button4Click() { Run(&Game::Button4Click); }
+void TfmZahl::Button5Click() { Run(&Game::Button5Click); }
+void TfmZahl::Button6Click() { close(); }
+void TfmZahl::Button7Click() { Run(&Game::Button7Click); }
+void TfmZahl::Button8Click() { Run(&Game::Button8Click); }
+void TfmZahl::Button9Click() { Run(&Game::Button9Click); }
+void TfmZahl::Timer1Timer() { Run(&Game::Timer1Timer); }
+void TfmZahl::Timer2Timer() { Run(&Game::Timer2Timer); }
+
+bool TfmZahl::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The first activation starts the first game; later ones (switching
+    // programs and back, an error box closing) change nothing.
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+    return handled;
+}
+
+void TfmZahl::closeEvent(QCloseEvent* event)
+{
+    // Every way of closing ends here; the close query runs once, and the
+    // window closes even when one of its lines could not be written.
+    if (!closeQueried_) {
+        closeQueried_ = true;
+        FormCloseQuery();
+    }
+    event->accept();
+}
+
+}  // namespace quirindo

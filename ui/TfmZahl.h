@@ -1,0 +1,171 @@
+// TfmZahl: the main window. It holds the 76 controls of the window's design
+// under their design names, implements the control operations through which
+// the game reaches them and the log through which it writes, owns the Game,
+// and binds the controls' events to the game's handlers. Every handler runs
+// through the one error boundary (ErrorDisplay.h).
+#pragma once
+
+#include "game/Game.h"
+#include "game/GameLog.h"
+#include "game/GameWindow.h"
+#include "ui/WindowDesign.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <ctime>
+#include <map>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace quirindo {
+
+class BevelPanel;
+
+// The calendar time in whole seconds since 1970-01-01 00:00:00 UTC.
+inline std::int64_t SystemSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+class TfmZahl : public QWidget, public GameWindow, public GameLog {
+    Q_OBJECT
+public:
+    // Builds the window from its design and fixes LogFileName; draws no
+    // secret and writes nothing. `clock` seeds the secrets (tests pass a
+    // fixed one).
+    explicit TfmZahl(SecondsClock clock = SystemSeconds, QWidget* parent = nullptr);
+    ~TfmZahl() override;
+
+    // The control operations (GameWindow).
+    void SetEnabled(ControlId id, bool enabled) override;
+    void SetVisible(ControlId id, bool visible) override;
+    std::string Text(ControlId field) const override;
+    void SetText(ControlId id, const std::string& text) override;
+    void CopyPicture(ControlId target, ControlId source) override;
+
+    // Appends LogText as a dated line to LogFileName (GameLog). Throws
+    // EFOpenError, EFCreateError or EWriteError.
+    void WriteLog() override;
+    std::string LogFileName;  // <application data>/Marlwick/Kolvane.log
+
+    // The handlers, each through the error boundary.
+    void FormActivate();
+    void FormCloseQuery();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();  // "ENDE": closes the window
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Timer1Timer();
+    void Timer2Timer();
+
+    const Game& game() const { return game_; }
+
+    // The control with this id: a QWidget, or a QTimer for Timer1/Timer2.
+    QObject* control(ControlId id) const;
+    QWidget* widget(ControlId id) const;
+
+    // The controls, in the order the window's design declares them.
+    QPushButton* Button1;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QComboBox* ComboBox3;
+    QComboBox* ComboBox4;
+    BevelPanel* Panel1;
+    BevelPanel* Panel2;
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* Image3;
+    QLabel* Image4;
+    QPushButton* Button2;
+    QComboBox* ComboBox5;
+    QComboBox* ComboBox6;
+    QComboBox* ComboBox7;
+    QComboBox* ComboBox8;
+    BevelPanel* Panel3;
+    BevelPanel* Panel4;
+    QLabel* Image5;
+    QLabel* Image6;
+    QLabel* Image7;
+    QLabel* Image8;
+    QPushButton* Button3;
+    QComboBox* ComboBox9;
+    QComboBox* ComboBox10;
+    QComboBox* ComboBox11;
+    QComboBox* ComboBox12;
+    BevelPanel* Panel5;
+    BevelPanel* Panel6;
+    QLabel* Image9;
+    QLabel* Image10;
+    QLabel* Image11;
+    QLabel* Image12;
+    QPushButton* Button4;
+    QComboBox* ComboBox13;
+    QComboBox* ComboBox14;
+    QComboBox* ComboBox15;
+    QComboBox* ComboBox16;
+    BevelPanel* Panel7;
+    BevelPanel* Panel8;
+    QLabel* Image13;
+    QLabel* Image14;
+    QLabel* Image15;
+    QLabel* Image16;
+    QPushButton* Button5;
+    QComboBox* ComboBox17;
+    QComboBox* ComboBox18;
+    QComboBox* ComboBox19;
+    QComboBox* ComboBox20;
+    BevelPanel* Panel9;
+    BevelPanel* Panel10;
+    QLabel* Image17;
+    QLabel* Image18;
+    QLabel* Image19;
+    QLabel* Image20;
+    QPushButton* Button6;
+    QPushButton* Button7;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* StaticText1;
+    QLabel* Image21;
+    QLabel* Image22;
+    QLabel* Image23;
+    QLabel* Image24;
+    QLabel* Image25;
+    QLabel* Image26;
+    QTimer* Timer1;
+    QLabel* Image27;
+    QPushButton* Button8;
+    QTimer* Timer2;
+    QLabel* StaticText2;
+    QPushButton* Button9;
+    QLabel* Image28;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Build();
+    void Configure(const ControlDesign& design, QObject* control);
+    void Run(void (Game::*handler)());
+
+    Game game_;
+    std::map<ControlId, QObject*> controls_;
+    std::map<Picture, QPixmap> pictures_;  // every picture, loaded once
+    bool activated_ = false;               // FormActivate has run
+    bool closeQueried_ = false;            // FormCloseQuery has run
+};
+
+// The one main window of the program.
+extern TfmZahl* fmZahl;
+
+}  // namespace quirindo

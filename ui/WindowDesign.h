@@ -1,0 +1,76 @@
+// WindowDesign: the main window's controls as data, one row per control in
+// the order the window creates them. The order decides the stacking: of one
+// parent, later controls lie above earlier ones, and every windowed control
+// (button, digit field, panel, static text) above every picture and label.
+#pragma once
+
+#include "game/Controls.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <array>
+
+class QObject;
+class QWidget;
+
+namespace quirindo {
+
+class TfmZahl;
+
+// The pictures of the window, each loaded once with it.
+enum class Picture { None, QuestionMark, LightBulb, RedCross, OkDisc, Win, Loss, Legend, Cover };
+
+// The fonts of the window's font table.
+enum class FontRole { None, Window, Heading, Secret, Button, SmallButton, Digit };
+
+// Enabled column: buttons, digit fields and panels take input or not;
+// pictures and labels take none; timers run or not.
+enum class Input { Enabled, Disabled, None };
+
+struct ControlDesign {
+    ControlId id;
+    // Creates the control (QPushButton, QComboBox, BevelPanel, QLabel or
+    // QTimer, after the type of its member) and stores it in its member.
+    QObject* (*create)(TfmZahl& window, QWidget* parent);
+    int parentPanel;  // 0: the window's client area; else the mark panel Panel<n>
+    int left, top, width, height;  // pixels; marks relative to the panel's inner area
+    const char* text;              // caption or field text (UTF-8); empty for none
+    Picture picture;
+    FontRole font;
+    bool visible;
+    Input input;
+    int tabOrder;                   // position among the windowed controls; -1: none
+    void (TfmZahl::*handler)();     // click of a button, timer event of a timer
+    int interval;                   // timers: milliseconds; 0 for every other control
+};
+
+constexpr int ControlCount = 76;
+
+// All controls in creation order.
+extern const std::array<ControlDesign, ControlCount> WindowDesign;
+
+// The window's client area, in pixels.
+constexpr int ClientWidth = 616;
+constexpr int ClientHeight = 487;
+
+// "Quirindo", 105 blanks, "Marlwick".
+QString WindowCaption();
+
+// The application's title: its name and the caption of every error box.
+inline constexpr const char* ApplicationTitle = "Tessaro";
+
+// Typeface, pixel height, weight and colour of a font of the font table.
+// The typefaces list the system's font first and the embedded stand-in
+// second: {"Comic Sans MS", "Comic Neue"}, {"Arial", "Liberation Sans"}.
+QFont DesignFont(FontRole role);
+QColor DesignColour(FontRole role);
+
+// The resource path of a picture, e.g. ":/pictures/question-mark.bmp".
+QString PicturePath(Picture picture);
+
+// The embedded fonts, registered with Qt once per program.
+void LoadEmbeddedFonts();
+
+}  // namespace quirindo

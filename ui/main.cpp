@@ -1,0 +1,30 @@
+// The program's entry: the application "Tessaro" with its one main window.
+#include "ui/ErrorDisplay.h"
+#include "ui/ProgramEnd.h"
+#include "ui/TfmZahl.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    using namespace quirindo;
+
+    QApplication application(argc, argv);
+    // Start-up errors are shown in the error box like a handler's; the
+    // program then ends, and returns 0 either way.
+    RunHandler(nullptr, [] {
+        QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+        auto window = std::make_unique<TfmZahl>();
+        fmZahl = window.get();
+        QApplication::setWindowIcon(window->windowIcon());
+        ProgramEnd end(*window);
+        window->show();
+        // Without a window manager (Xvfb) a new window is never active by
+        // itself; the first activation starts the first game.
+        window->activateWindow();
+        QApplication::exec();
+    });
+    return 0;
+}

@@ -1,0 +1,470 @@
+// The main window: its design, keyboard order, stacking, digit fields, and
+// whole games played through its widgets with the mouse and the keyboard.
+#include "game/MemoryBoard.h"
+#include "ui/BevelPanel.h"
+#include "ui/TfmZahl.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace quirindo;
+
+namespace {
+
+constexpr std::int64_t FixedSecond = 1000000000;  // draws the secret 8699
+const QString FixedSecret = QStringLiteral("8699");
+
+QString NameOf(ControlId id) { return QString::fromStdString(Name(id)); }
+
+// The design control that `widget` is or belongs to (a digit field's line
+// edit belongs to its field), by its object name.
+QString ControlOf(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        for (const ControlDesign& design : WindowDesign) {
+            if (widget->objectName() == NameOf(design.id)) {
+                return widget->objectName();
+            }
+        }
+    }
+    return {};
+}
+
+QImage AssetImage(const QString& file)
+{
+    QImage image(QStringLiteral(QUIRINDO_ASSETS "/") + file);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The mark files, by the letters the test tables use.
+QString MarkFile(QChar mark)
+{
+    switch (mark.unicode()) {
+    case u'?': return QStringLiteral("question-mark.bmp");
+    case u'E': return QStringLiteral("light-bulb.bmp");
+    case u'A': return QStringLiteral("red-cross.bmp");
+    case u'X': return QStringLiteral("ok-disc.bmp");
+    }
+    return {};
+}
+
+// What the window shows inside `target`, taken from a grab of the whole window.
+QImage Seen(const QImage& grab, const TfmZahl& window, const QWidget* target)
+{
+    const QPoint topLeft = target->mapTo(&window, QPoint(0, 0));
+    return grab.copy(QRect(topLeft, target->size()));
+}
+
+void ShowAndActivate(TfmZahl& window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A player's guess in row k: for each field a click into it, Backspace to
+// empty it, the digit typed.
+void TypeGuess(TfmZahl& window, int k, const QString& guess)
+{
+    for (int position = 0; position < PositionCount; ++position) {
+        auto* field = static_cast<QComboBox*>(window.widget(Row(k).fields[position]));
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(field->lineEdit(), Qt::Key_End);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(field, guess.mid(position, 1));
+        QCOMPARE(field->currentText(), guess.mid(position, 1));
+    }
+}
+
+void CompareRowMarks(const TfmZahl& window, int k, const QString& marks)
+{
+    const QImage grab = const_cast<TfmZahl&>(window).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int position = 0; position < PositionCount; ++position) {
+        const QWidget* mark = window.widget(Row(k).marks[position]);
+        QVERIFY2(Seen(grab, window, mark) == AssetImage(MarkFile(marks[position])),
+                 qPrintable(QStringLiteral("row %1 position %2: expected %3").arg(k).arg(position + 1).arg(marks[position])));
+    }
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void initialState_data();
+    void initialState();
+    void designCoversTheBoard();
+    void windowProperties();
+
+    void focusStartsOnButton1();
+    void tabOrder_data();
+    void tabOrder();
+
+    void stacking_data();
+    void stacking();
+
+    void digitField_data();
+    void digitField();
+
+    void wholeGame_data();
+    void wholeGame();
+
+private:
+    QTemporaryDir appData_;
+};
+
+void WindowTest::initTestCase()
+{
+    QVERIFY(appData_.isValid());
+    qputenv("XDG_DATA_HOME", appData_.path().toUtf8());
+    QVERIFY(QDir(appData_.path()).mkpath(QStringLiteral("Marlwick")));
+}
+
+// ------------------------------------------------------------- design
+
+void WindowTest::initialState_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < ControlCount; ++row) {
+        QTest::newRow(Name(WindowDesign[row].id).c_str()) << row;
+    }
+}
+
+// Every control as the window starts, against its row of the design and
+// against the in-memory board's start state.
+void WindowTest::initialState()
+{
+    QFETCH(int, row);
+    const ControlDesign& design = WindowDesign[row];
+    TfmZahl window([] { return FixedSecond; });
+    const MemoryBoard board;
+    const ControlState& start = board.State(design.id);
+    QObject* control = window.control(design.id);
+    QCOMPARE(control->objectName(), NameOf(design.id));
+
+    if (design.id.kind == ControlKind::Timer) {
+        auto* timer = static_cast<QTimer*>(control);
+        QCOMPARE(timer->interval(), design.interval);
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QCOMPARE(timer->isActive(), design.input == Input::Enabled);
+        QCOMPARE(timer->isActive(), start.enabled);
+        return;
+    }
+
+    auto* widget = static_cast<QWidget*>(control);
+    QWidget* parent = design.parentPanel == 0 ? &window : window.widget(Panel(design.parentPanel));
+    QCOMPARE(widget->parentWidget(), parent);
+    const int offset = design.parentPanel == 0 ? 0 : BevelPanel::InnerOffset;
+    QCOMPARE(widget->geometry(), QRect(design.left + offset, design.top + offset, design.width, design.height));
+    QCOMPARE(widget->isVisibleTo(&window), design.visible);
+    QCOMPARE(widget->isVisibleTo(&window), start.visible);
+    QCOMPARE(widget->isEnabled(), design.input != Input::Disabled);
+    QCOMPARE(widget->isEnabled(), start.enabled);
+
+    QString text;
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        text = button->text();
+    } else if (auto* field = qobject_cast<QComboBox*>(widget)) {
+        text = field->currentText();
+        QCOMPARE(field->count(), 10);
+        QCOMPARE(field->itemText(9), QStringLiteral("9"));
+        QVERIFY(field->isEditable());
+        QCOMPARE(field->lineEdit()->maxLength(), 1);
+        QCOMPARE(field->insertPolicy(), QComboBox::NoInsert);
+        QCOMPARE(field->maxVisibleItems(), 8);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        text = label->text();
+    }
+    QCOMPARE(text, QString::fromUtf8(design.text));
+    QCOMPARE(text.toStdString(), start.text);
+
+    if (design.picture != Picture::None) {
+        const QImage shown = static_cast<QLabel*>(widget)->pixmap().toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), QImage(PicturePath(design.picture)).convertToFormat(QImage::Format_RGB32));
+        // The board's start state names the template (or the overlay) whose picture it holds.
+        const QImage held = static_cast<QLabel*>(window.widget(start.picture))->pixmap().toImage();
+        QCOMPARE(shown, held);
+    }
+
+    if (design.font != FontRole::None) {
+        const QFont expected = DesignFont(design.font);
+        const QFont font = widget->font();
+        QCOMPARE(font.families(), expected.families());
+        QCOMPARE(font.pixelSize(), expected.pixelSize());
+        QCOMPARE(font.bold(), expected.bold());
+        // A real face of the design's typeface or its embedded stand-in.
+        QVERIFY2(expected.families().contains(QFontInfo(font).family()), qPrintable(QFontInfo(font).family()));
+        const QColor colour = DesignColour(design.font);
+        const QPalette::ColorRole role =
+            design.id.kind == ControlKind::ComboBox ? QPalette::Text
+            : design.id.kind == ControlKind::Button ? QPalette::ButtonText : QPalette::WindowText;
+        QCOMPARE(widget->palette().color(QPalette::Active, role),
+                 colour.isValid() ? colour : window.palette().color(QPalette::Active, role));
+    }
+}
+
+void WindowTest::designCoversTheBoard()
+{
+    const MemoryBoard board;
+    std::vector<ControlId> designed;
+    for (const ControlDesign& design : WindowDesign) {
+        designed.push_back(design.id);
+    }
+    std::vector<ControlId> onBoard = board.AllControls();
+    std::sort(designed.begin(), designed.end());
+    std::sort(onBoard.begin(), onBoard.end());
+    QVERIFY(designed == onBoard);
+}
+
+void WindowTest::windowProperties()
+{
+    TfmZahl window([] { return FixedSecond; });
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quirindo") + QString(105, u' ') + QStringLiteral("Marlwick"));
+    QCOMPARE(window.size(), QSize(616, 487));
+    QCOMPARE(window.minimumSize(), QSize(616, 487));
+    QCOMPARE(window.maximumSize(), QSize(616, 487));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window.palette().color(QPalette::Window), window.palette().color(QPalette::Button));
+    QVERIFY(!window.windowIcon().isNull());
+    QVERIFY(!window.windowIcon().pixmap(32, 32).isNull());
+
+    ShowAndActivate(window);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(window.frameGeometry().topLeft(),
+             QPoint(screen.x() + (screen.width() - 616) / 2, screen.y() + (screen.height() - 487) / 2));
+}
+
+// ----------------------------------------------------------- keyboard
+
+void WindowTest::focusStartsOnButton1()
+{
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    QCOMPARE(ControlOf(QApplication::focusWidget()), QStringLiteral("Button1"));
+}
+
+void WindowTest::tabOrder_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("cycle");
+
+    QStringList fields;
+    for (int n = 1; n <= 20; ++n) fields << QStringLiteral("ComboBox%1").arg(n);
+    QTest::newRow("at start") << QString() << (QStringList{"Button1"} + fields + QStringList{"Button6", "Button8", "Button9"});
+    QTest::newRow("hard level: rows 4 and 5 hidden")
+        << QStringLiteral("Button9") << (QStringList{"Button1"} + fields.mid(0, 12) + QStringList{"Button6", "Button8", "Button9"});
+    QTest::newRow("after the check of row 1: its fields disabled")
+        << QStringLiteral("Button1") << (QStringList{"Button2"} + fields.mid(4) + QStringList{"Button6", "Button8"});
+}
+
+// Tab from each stop reaches the next one of the cycle; Shift+Tab goes back.
+void WindowTest::tabOrder()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, cycle);
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    if (!before.isEmpty()) {
+        QTest::mouseClick(window.findChild<QPushButton*>(before), Qt::LeftButton);
+    }
+
+    window.findChild<QWidget*>(cycle.front())->setFocus(Qt::TabFocusReason);
+    QStringList forward;
+    for (qsizetype i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << ControlOf(QApplication::focusWidget());
+    }
+    QCOMPARE(forward, cycle.mid(1) + cycle.mid(0, 1));
+
+    QStringList backward;
+    for (qsizetype i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(ControlOf(QApplication::focusWidget()));
+    }
+    QCOMPARE(backward, cycle);
+}
+
+// ----------------------------------------------------------- stacking
+
+void WindowTest::stacking_data()
+{
+    QTest::addColumn<QString>("before");  // the button clicked first, if any
+    QTest::addColumn<QPoint>("point");    // in the client area
+    QTest::addColumn<QString>("top");     // the control seen there
+
+    QTest::newRow("level button over the heading") << QString() << QPoint(40, 24) << "Button9";
+    QTest::newRow("help button over the heading") << QString() << QPoint(576, 24) << "Button8";
+    QTest::newRow("heading between the buttons") << QString() << QPoint(300, 30) << "Label6";
+    QTest::newRow("digit field over its panel") << QString() << QPoint(41, 393) << "ComboBox1";
+    QTest::newRow("panel around the digit fields") << QString() << QPoint(10, 365) << "Panel1";
+    QTest::newRow("mark in its panel") << QString() << QPoint(406, 392) << "Image1";
+    QTest::newRow("hard level: cover over row 5's fields") << "Button9" << QPoint(100, 100) << "Image28";
+    QTest::newRow("hard level: cover over row 4's marks") << "Button9" << QPoint(500, 170) << "Image28";
+    QTest::newRow("hard level: row 3 stays") << "Button9" << QPoint(41, 249) << "ComboBox9";
+    QTest::newRow("legend over the heading") << "Button8" << QPoint(300, 30) << "Image27";
+    QTest::newRow("legend over the help button") << "Button8" << QPoint(576, 24) << "Image27";
+    QTest::newRow("legend over the stopwatch") << "Button8" << QPoint(360, 450) << "Image27";
+}
+
+void WindowTest::stacking()
+{
+    QFETCH(QString, before);
+    QFETCH(QPoint, point);
+    QFETCH(QString, top);
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    if (!before.isEmpty()) {
+        QTest::mouseClick(window.findChild<QPushButton*>(before), Qt::LeftButton);
+    }
+    QCOMPARE(ControlOf(window.childAt(point)), top);
+}
+
+// -------------------------------------------------------- digit fields
+
+void WindowTest::digitField_data()
+{
+    QTest::addColumn<bool>("emptyFirst");  // Backspace before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pressReturn");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a digit in the emptied field") << true << "7" << false << "7";
+    QTest::newRow("a second character is refused") << true << "12" << false << "1";
+    QTest::newRow("a letter is taken") << true << "x" << false << "x";
+    QTest::newRow("Return adds nothing to the list") << true << "x" << true << "x";
+    QTest::newRow("the field can be emptied") << true << "" << true << "";
+    QTest::newRow("typing into the full field is refused") << false << "5" << false << "0";
+}
+
+void WindowTest::digitField()
+{
+    QFETCH(bool, emptyFirst);
+    QFETCH(QString, typed);
+    QFETCH(bool, pressReturn);
+    QFETCH(QString, text);
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+
+    QComboBox* field = window.ComboBox1;
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(field->lineEdit(), Qt::Key_End);
+    if (emptyFirst) {
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    }
+    QTest::keyClicks(field, typed);
+    if (pressReturn) {
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QCOMPARE(field->currentText(), text);
+    QCOMPARE(window.Text(ComboBox(1)), text.toStdString());
+    QCOMPARE(field->count(), 10);
+}
+
+// ---------------------------------------------------------- whole games
+
+void WindowTest::wholeGame_data()
+{
+    QTest::addColumn<bool>("hard");
+    QTest::addColumn<QStringList>("guesses");  // rows 1, 2, ...
+    QTest::addColumn<QStringList>("marks");    // per row: E elsewhere, A absent, X exact
+    QTest::addColumn<bool>("won");
+
+    // The secret is 8699.
+    QTest::newRow("easy, won at row 3") << false << QStringList{"9869", "1690", "8699"}
+                                        << QStringList{"EEEX", "AXXA", "XXXX"} << true;
+    QTest::newRow("easy, lost after five rows")
+        << false << QStringList{"1234", "9869", "1690", "6986", "8888"}
+        << QStringList{"AAAA", "EEEX", "AXXA", "EEEE", "XEEE"} << false;
+    QTest::newRow("hard, lost after row 3") << true << QStringList{"0000", "6986", "1690"}
+                                            << QStringList{"AAAA", "EEEE", "AXXA"} << false;
+    QTest::newRow("hard, won at row 1") << true << QStringList{"8699"} << QStringList{"XXXX"} << true;
+}
+
+// A game played with clicks and typed digits; after each row the marks on
+// screen are the mark pictures, pixel for pixel; the result picture covers
+// the whole window until its timer ends it.
+void WindowTest::wholeGame()
+{
+    QFETCH(bool, hard);
+    QFETCH(QStringList, guesses);
+    QFETCH(QStringList, marks);
+    QFETCH(bool, won);
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    CompareRowMarks(window, 1, QStringLiteral("????"));
+    if (hard) {
+        QTest::mouseClick(window.Button9, Qt::LeftButton);
+        QCOMPARE(window.Button9->text(), QStringLiteral("Leicht"));
+    }
+
+    const int last = static_cast<int>(guesses.size());
+    for (int k = 1; k <= last; ++k) {
+        TypeGuess(window, k, guesses[k - 1]);
+        if (QTest::currentTestFailed()) return;
+        QTest::mouseClick(static_cast<QPushButton*>(window.widget(Row(k).checkButton)), Qt::LeftButton);
+        if (k < last) {
+            CompareRowMarks(window, k, marks[k - 1]);
+            QVERIFY(window.Timer2->isActive());
+            window.Timer2Timer();
+            QVERIFY(!window.widget(Row(k).checkButton)->isEnabled());
+            QVERIFY(window.widget(Row(k + 1).checkButton)->isEnabled());
+        }
+    }
+
+    // The result picture covers everything; only its top-left 616 x 487 pixels show.
+    QVERIFY(window.Timer1->isActive());
+    QVERIFY(!window.Timer2->isActive());
+    const QImage result = AssetImage(won ? QStringLiteral("win.jpg") : QStringLiteral("loss.jpg"));
+    QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), result.copy(0, 0, 616, 487));
+
+    window.Timer1Timer();
+    QVERIFY(!window.Timer1->isActive());
+    for (int k = 1; k <= last; ++k) {
+        CompareRowMarks(window, k, marks[k - 1]);
+        // A locked field still shows its digit.
+        QCOMPARE(static_cast<QComboBox*>(window.widget(Row(k).fields[0]))->currentText(), guesses[k - 1].left(1));
+        QVERIFY(!window.widget(Row(k).fields[0])->isEnabled());
+    }
+    QVERIFY(window.StaticText1->isVisible());
+    QCOMPARE(window.StaticText1->text(), FixedSecret);
+    QCOMPARE(window.StaticText2->text(), QStringLiteral("0,%1 s").arg(last - 1, 2, 10, QChar(u'0')));
+    QVERIFY(window.Button7->isEnabled());
+    QVERIFY(!window.Button9->isEnabled());
+    for (int k = 1; k <= RowCount; ++k) {
+        QVERIFY(!window.widget(Row(k).checkButton)->isEnabled());
+    }
+    if (hard) {
+        const QImage grab = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(Seen(grab, window, window.Image28), AssetImage(QStringLiteral("cover.bmp")));
+    }
+    const Statistics& stats = window.game().Stats();
+    QCOMPARE(stats.GamesPlayed, 1);
+    QCOMPARE(hard ? (won ? stats.HardWins : stats.HardLosses) : (won ? stats.EasyWins : stats.EasyLosses), 1);
+
+    // "Neustart": a fresh board.
+    QTest::mouseClick(window.Button7, Qt::LeftButton);
+    CompareRowMarks(window, 1, QStringLiteral("????"));
+    QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("0"));
+    QVERIFY(window.ComboBox1->isEnabled());
+    QVERIFY(!window.StaticText1->isVisible());
+    QCOMPARE(window.StaticText2->text(), QStringLiteral("0,00 s"));
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_tests.moc"
