@@ -5,7 +5,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev"
 # To run every test: an X server for the end-to-end test, a German locale
 # for the log's date and time, and image tools for the picture checks.
-CHECK_PACKAGES="$BUILD_PACKAGES xvfb xauth xdotool x11-utils imagemagick locales"
+CHECK_PACKAGES="$BUILD_PACKAGES xvfb xauth xdotool x11-utils imagemagick locales qt6-svg-dev"
 # To measure.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev"
 
