@@ -116,19 +116,17 @@ long ReadHwmKb(pid_t pid) {
 
 double TicksToMs(long ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)); }
 
-// Runs xdotool with these arguments and waits for it.
-void Xdotool(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string name = "xdotool";
-    argv.push_back(name.data());
+// Starts xdotool with these arguments; the caller waits for it with the
+// event pump, so that no X event is read late while it runs.
+pid_t StartXdotool(const std::vector<std::string>& args) {
     std::vector<std::string> copy = args;
+    copy.insert(copy.begin(), "xdotool");
+    std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) Fail("cannot run xdotool");
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "xwatch: xdotool failed\n");
+    return pid;
 }
 
 struct Options {
@@ -235,18 +233,19 @@ private:
         region_.y += windowRect_.y;
         const auto [cx, cy] = *options_.click;
         if (!options_.focus) Xdotool({"windowfocus", "--sync", std::to_string(window_)});
-        const double clicked = Now();
+        regionFirst_ = 0;
+        watchRegion_ = true;
+        clickSent_ = Now();
         Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(cx), std::to_string(cy),
                  "click", "1"});
-        watchRegion_ = true;
-        regionFirst_ = 0;
-        Pump(clicked + 5.0, [&] { return regionFirst_ > 0; });
+        Pump(clickSent_ + 5.0, [&] { return regionFirst_ > 0; });
         if (regionFirst_ == 0) {
             Print("run_started", 0);
             return;
         }
         Print("run_started", 1);
-        Print("click_to_display_ms", 1000.0 * (regionFirst_ - clicked));
+        // From the click's first repaint (the pressed button) to the display's.
+        Print("click_to_display_ms", 1000.0 * (regionFirst_ - clickAnswered_));
         // The first repaint shows the first tick, 10 ms after the start; the
         // reading at `stopAt` should therefore be exactly `run` seconds.
         const double stopAt = regionFirst_ - 0.010 + options_.run;
@@ -275,6 +274,14 @@ private:
         usleep(100000);
         XSync(display_, False);
         if (!options_.grab.empty()) Grab(region_, options_.grab);
+    }
+
+    // Runs xdotool and reads X events, timed as they come, until it ends.
+    double Xdotool(const std::vector<std::string>& args) {
+        helper_ = StartXdotool(args);
+        Pump(Now() + 10.0, [&] { return helper_ == 0; });
+        if (helper_ != 0) Fail("xdotool did not finish");
+        return Now();
     }
 
     void Grab(const Rect& r, const std::string& path) {
@@ -306,10 +313,20 @@ private:
                 Handle(event, Now());
                 if (done()) return;
             }
+            if (helper_ != 0) {
+                int status = 0;
+                if (waitpid(helper_, &status, WNOHANG) == helper_) {
+                    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "xwatch: xdotool failed\n");
+                    helper_ = 0;
+                    continue;
+                }
+            }
             const double left = deadline - Now();
             if (left <= 0) return;
             pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, static_cast<int>(left * 1000.0) + 1);
+            // While xdotool runs, look at it every 2 ms.
+            const int wait = static_cast<int>(left * 1000.0) + 1;
+            poll(&p, 1, helper_ != 0 ? std::min(wait, 2) : wait);
         }
     }
 
@@ -340,6 +357,8 @@ private:
             painted_ = when;
             firstPaintArea_ = inWindow;
         }
+        // The click's first repaint anywhere in the window: the handler has run.
+        if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_) clickAnswered_ = when;
         if (watchRegion_ && regionFirst_ == 0 && Intersect(area, region_).Area() > 0) regionFirst_ = when;
         if (counting_) {
             const long inside = Intersect(area, region_).Area();
@@ -387,7 +406,8 @@ private:
     Rect region_;
     long damageEvents_ = 0;
     bool watchRegion_ = false, counting_ = false;
-    double regionFirst_ = 0, countFrom_ = 0;
+    double regionFirst_ = 0, countFrom_ = 0, clickSent_ = 0, clickAnswered_ = 0;
+    pid_t helper_ = 0;  // a running xdotool
     long runEvents_ = 0, runInside_ = 0, runOutside_ = 0;
 };
 
