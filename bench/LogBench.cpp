@@ -1,0 +1,167 @@
+// LogBench: the cost of adding one line to the activity log, beside its
+// floor, a plain read and rewrite of the same bytes with the C++ library.
+// Prints the ratio of the two for each size of the log.
+#include "log/ActivityLog.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMessage = " wurde die Hilfe aufgerufen !";
+
+// A log of about `size` bytes (whole CR LF lines) in a fresh folder; the
+// file is cut back to that size between two iterations.
+class BenchLog {
+public:
+    explicit BenchLog(std::size_t size)
+    {
+        std::string pattern = (fs::temp_directory_path() / "quirindo-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        folder_ = pattern;
+        fs::create_directory(folder_ / "Marlwick");
+        path_ = quirindo::LogFileNameIn(folder_.string());
+        const std::string line = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
+        std::string content;
+        while (content.size() + line.size() <= size) {
+            content += line;
+        }
+        size_ = content.size();
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+    ~BenchLog() { fs::remove_all(folder_); }
+    BenchLog(const BenchLog&) = delete;
+    BenchLog& operator=(const BenchLog&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::size_t Size() const { return size_; }
+    void CutBack() const { fs::resize_file(path_, size_); }
+
+private:
+    fs::path folder_;
+    std::string path_;
+    std::size_t size_ = 0;
+};
+
+// WriteLog as the program calls it: the real clock and the user's formats.
+void WriteLogLine(benchmark::State& state)
+{
+    const BenchLog log(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string logText = kMessage;
+        quirindo::WriteLog(log.Path(), logText);
+        state.PauseTiming();
+        log.CutBack();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.Size()));
+}
+
+// The floor: read the whole file, add the same line, write it all back.
+void PlainRewrite(benchmark::State& state)
+{
+    const BenchLog log(static_cast<std::size_t>(state.range(0)));
+    const std::string line = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
+    for (auto _ : state) {
+        std::string bytes;
+        {
+            std::ifstream in(log.Path(), std::ios::binary | std::ios::ate);
+            bytes.resize(static_cast<std::size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        bytes += line;
+        {
+            std::ofstream out(log.Path(), std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        benchmark::DoNotOptimize(bytes.data());
+        state.PauseTiming();
+        log.CutBack();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.Size()));
+}
+
+constexpr std::int64_t kKiB = 1024;
+constexpr int kRepetitions = 5;
+BENCHMARK(WriteLogLine)
+    ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
+    ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainRewrite)
+    ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
+    ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The console output, then one line per size: the median time of WriteLog
+// over the median time of the floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            // "WriteLogLine/1048576/repeats:5/real_time": the size is the first argument.
+            const std::string name = run.benchmark_name();
+            const std::size_t slash = name.find('/');
+            const long size = std::stol(name.substr(slash + 1));
+            (name.starts_with("WriteLogLine") ? writeLog_ : floor_)[size].push_back(run.GetAdjustedRealTime());
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::cout << "\nWriteLog over a plain read and rewrite of the same bytes (medians):\n";
+        for (const auto& [size, times] : writeLog_) {
+            const auto floor = floor_.find(size);
+            if (floor != floor_.end()) {
+                const double writeLog = Median(times);
+                const double plain = Median(floor->second);
+                std::cout << "  " << std::setw(8) << size << " bytes: " << std::fixed << std::setprecision(0)
+                          << writeLog << " us against " << plain << " us = " << std::setprecision(2)
+                          << writeLog / plain << "x\n";
+            }
+        }
+    }
+
+private:
+    std::map<long, std::vector<double>> writeLog_;
+    std::map<long, std::vector<double>> floor_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
