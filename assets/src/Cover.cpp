@@ -173,7 +173,7 @@ void DrawThoughtBubble(QPainter& painter) {
 void DrawChair(QPainter& painter) {
     painter.save();
     painter.translate(378, 104);
-    painter.rotate(8);
+    painter.rotate(11);
     QPainterPath back;
     back.addRoundedRect(QRectF(-44, -84, 88, 96), 22, 22);
     QLinearGradient leather(-44, 0, 44, 0);
@@ -206,7 +206,7 @@ void DrawArms(QPainter& painter) {
 void DrawBody(QPainter& painter) {
     painter.save();
     painter.translate(374, 110);
-    painter.rotate(6);
+    painter.rotate(8);
     painter.translate(-374, -110);
 
     QPainterPath torso;
@@ -309,6 +309,7 @@ void DrawHead(QPainter& painter) {
     // The bird sits on the crown, upright whatever the head does.
     painter.translate(377, 15.5);
     painter.rotate(-14);
+    painter.scale(1.2, 1.2);
     DrawBird(painter);
     painter.restore();
 }

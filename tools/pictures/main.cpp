@@ -8,9 +8,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTextStream>
+#include <QTransform>
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -30,8 +34,8 @@ struct Tile {
     QImage image;
 };
 
-// The sheet: the marks, the icon in all its sizes and the cover in the first band, the
-// three overlays as the window shows them (their top-left 616 x 487 pixels) in the second.
+// The sheet, in three bands: the marks and the cover; the icon in all its forms; the three
+// overlays as the window shows them (their top-left 616 x 487 pixels).
 QImage ContactSheet(const QString& assetsDir) {
     const auto load = [&assetsDir](const QString& file) {
         QImage image(assetsDir + "/" + file);
@@ -40,47 +44,62 @@ QImage ContactSheet(const QString& assetsDir) {
         }
         return image;
     };
-    const std::vector<Tile> first = {
-        {"question-mark.bmp", load("question-mark.bmp")}, {"light-bulb.bmp", load("light-bulb.bmp")},
-        {"red-cross.bmp", load("red-cross.bmp")},         {"ok-disc.bmp", load("ok-disc.bmp")},
-        {"cover.bmp", load("cover.bmp")},                 {"quirindo.ico", load("icon/quirindo.ico")},
-        {"32", load("icon/quirindo-32.png")},             {"48", load("icon/quirindo-48.png")},
-        {"64", load("icon/quirindo-64.png")},             {"128", load("icon/quirindo-128.png")},
-        {"256", load("icon/quirindo-256.png")},
-    };
     const QRect visible(0, 0, 616, 487);
-    const std::vector<Tile> second = {
-        {"win.jpg", load("win.jpg").copy(visible)},
-        {"loss.jpg", load("loss.jpg").copy(visible)},
-        {"legend.jpg", load("legend.jpg").copy(visible)},
+    const std::vector<std::vector<Tile>> bands = {
+        {{"question-mark.bmp", load("question-mark.bmp")},
+         {"light-bulb.bmp", load("light-bulb.bmp")},
+         {"red-cross.bmp", load("red-cross.bmp")},
+         {"ok-disc.bmp", load("ok-disc.bmp")},
+         {"cover.bmp", load("cover.bmp")}},
+        {{"icon/quirindo.ico", load("icon/quirindo.ico")},
+         {"-32.png", load("icon/quirindo-32.png")},
+         {"-48.png", load("icon/quirindo-48.png")},
+         {"-64.png", load("icon/quirindo-64.png")},
+         {"-128.png", load("icon/quirindo-128.png")},
+         {"-256.png", load("icon/quirindo-256.png")}},
+        {{"win.jpg", load("win.jpg").copy(visible)},
+         {"loss.jpg", load("loss.jpg").copy(visible)},
+         {"legend.jpg", load("legend.jpg").copy(visible)}},
     };
-    const int margin = 16;
-    const int labelHeight = 22;
-    const int firstHeight = 256;
-    QImage sheet = Canvas(QSize(3 * 616 + 4 * margin, 2 * margin + firstHeight + labelHeight + 487 + labelHeight + margin),
-                          QColor(214, 217, 223));
+    const int margin = 20;
+    const int labelHeight = 24;
+    int width = 0;
+    int height = margin;
+    for (const auto& band : bands) {
+        int tallest = 0;
+        int wide = margin;
+        for (const Tile& tile : band) {
+            tallest = std::max(tallest, tile.image.height());
+            wide += tile.image.width() + margin;
+        }
+        width = std::max(width, wide);
+        height += tallest + labelHeight + margin;
+    }
+    QImage sheet = Canvas(QSize(width, height), QColor(214, 217, 223));
     QPainter painter;
     BeginPainting(painter, sheet);
     const QFont font = LabelFont(13);
-    const auto place = [&](const Tile& tile, QPoint at) {
-        painter.setPen(QColor(90, 90, 100));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(at, tile.image.size()).adjusted(-0.5, -0.5, 0.5, 0.5));
-        painter.drawImage(at, tile.image);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(40, 40, 50));
-        painter.drawPath(QTransform::fromTranslate(at.x(), at.y() + tile.image.height() + 16)
-                             .map(TextPath(font, tile.label)));
-    };
-    int x = margin;
-    for (const Tile& tile : first) {
-        place(tile, QPoint(x, margin + firstHeight - tile.image.height()));
-        x += std::max(tile.image.width(), 40) + (tile.image.width() < 100 ? 62 : margin + 8);
-    }
-    x = margin;
-    for (const Tile& tile : second) {
-        place(tile, QPoint(x, 2 * margin + firstHeight + labelHeight));
-        x += tile.image.width() + margin;
+    int top = margin;
+    for (const auto& band : bands) {
+        int tallest = 0;
+        for (const Tile& tile : band) {
+            tallest = std::max(tallest, tile.image.height());
+        }
+        int left = margin;
+        for (const Tile& tile : band) {
+            // Each picture sits on the band's bottom line with its frame and its name below.
+            const QPoint at(left, top + tallest - tile.image.height());
+            painter.setPen(QColor(90, 90, 100));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(at, tile.image.size()).adjusted(-0.5, -0.5, 0.5, 0.5));
+            painter.drawImage(at, tile.image);
+            const QPainterPath label = TextPath(font, tile.label);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(40, 40, 50));
+            painter.drawPath(QTransform::fromTranslate(left, top + tallest + 17).map(label));
+            left += std::max(tile.image.width() + margin, int(label.boundingRect().right()) + 12);
+        }
+        top += tallest + labelHeight + margin;
     }
     return sheet;
 }
