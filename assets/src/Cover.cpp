@@ -425,6 +425,28 @@ void DrawRoomRight(QPainter& painter) {
     DrawUprightSheet(painter, {576, 82}, 16, 20, 28);
 }
 
+// A clock on the wall: it is well past the time to work.
+void DrawClock(QPainter& painter) {
+    const QPointF centre(556, 34);
+    QRadialGradient face(centre + QPointF(-4, -4), 20);
+    face.setColorAt(0, Qt::white);
+    face.setColorAt(1, QColor(225, 228, 235));
+    Fill(painter, Ellipse(centre, 18, 18), QColor(70, 80, 95), 1.5);
+    Fill(painter, Ellipse(centre, 14.5, 14.5), face, 1.2);
+    painter.setPen(Ink(1.4));
+    for (int hour = 0; hour < 12; ++hour) {
+        const qreal angle = hour * std::numbers::pi / 6;
+        const QPointF direction(std::sin(angle), -std::cos(angle));
+        const qreal inner = hour % 3 == 0 ? 10.5 : 12;
+        painter.drawLine(centre + direction * inner, centre + direction * 13);
+    }
+    painter.setPen(Ink(2.0));
+    painter.drawLine(centre, centre + QPointF(5.5, 4));  // a little after four
+    painter.setPen(Ink(1.4));
+    painter.drawLine(centre, centre + QPointF(-1.5, -10.5));
+    Fill(painter, Ellipse(centre, 1.6, 1.6), QColor(200, 40, 40), 0.8);
+}
+
 void DrawRoomLeft(QPainter& painter) {
     painter.setPen(Ink(1.0, QColor(205, 205, 205)));
     painter.drawLine(QLineF(0, 127, 212, 127));
@@ -439,6 +461,7 @@ QImage Cover() {
     QPainter painter;
     BeginPainting(painter, image);
     DrawRoomLeft(painter);
+    DrawClock(painter);
     DrawThoughtBubble(painter);
     DrawChair(painter);
     DrawArms(painter);

@@ -92,8 +92,8 @@ void PaintLightBulb(QPainter& painter) {
     // The glow around the glass and a few short rays.
     QRadialGradient glow(centre, 24);
     glow.setColorAt(0, QColor(255, 255, 190, 255));
-    glow.setColorAt(0.45, QColor(255, 245, 80, 190));
-    glow.setColorAt(0.75, QColor(255, 230, 0, 70));
+    glow.setColorAt(0.45, QColor(255, 245, 80, 215));
+    glow.setColorAt(0.75, QColor(255, 230, 0, 105));
     glow.setColorAt(1, QColor(255, 230, 0, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(glow);
