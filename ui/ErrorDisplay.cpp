@@ -4,6 +4,7 @@
 #include "ui/WindowDesign.h"
 
 #include <QMessageBox>
+#include <QWidget>
 
 #include <exception>
 
@@ -22,6 +23,11 @@ void ShowErrorBox(QWidget* owner, const std::string& message)
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
                     ErrorBoxText(QString::fromStdString(message)), QMessageBox::Ok, owner);
     box.exec();
+    // The window that was active is active again, also where no window
+    // manager hands the activation back.
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+    }
 }
 
 void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept

@@ -1,4 +1,331 @@
+// The program around the window: the first activation, the error box, and
+// every way the program ends, each checked in the log it leaves.
+#include "ui/ErrorDisplay.h"
+#include "ui/ProgramEnd.h"
+#include "ui/TfmZahl.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <QTimer>
+#include <QWindow>
+
+#include <csignal>
+#include <memory>
+
+using namespace quirindo;
+
+namespace {
+
+constexpr std::int64_t FixedSecond = 1000000000;  // draws the secret 8699
+
+const QString Start = QStringLiteral("wurde das Programm gestartet. ");
+const QString End = QStringLiteral(" wurde das Programm beendet !");
+const QString OneEasyWin = QStringLiteral(
+    " wurden 1 Spiele gemacht. Davon waren | 1 Level Leicht i.O. | 0 Level Leicht n.i.O. | "
+    "0Level Schwer i.O. | 0 Level Schwer n.i.O. ");
+
+// What an error box showed.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool stopwatchRan = false;  // Timer2 was running while the box was open
+};
+
+// Waits in the event loop for the next modal message box, records it and
+// presses its OK button. Armed before the action that opens the box.
+class BoxCloser : public QObject {
+public:
+    explicit BoxCloser(const TfmZahl* window) : window_(window)
+    {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll_.stop();
+            seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                            window_ && window_->Timer2->isActive()});
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll_.start(0);
+    }
+    std::vector<BoxSeen> seen;
+
+private:
+    const TfmZahl* window_;
+    QTimer poll_;
+};
+
+void ShowAndActivate(TfmZahl& window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void TypeInto(QComboBox* field, const QString& text)
+{
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(field->lineEdit(), Qt::Key_End);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void formActivateOncePerRun();
+    void startLineNotWritten();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void errorBox_data();
+    void errorBox();
+
+    void closing_data();
+    void closing();
+
+private:
+    QString logFolder() const { return appData_.path() + QStringLiteral("/Marlwick"); }
+    QString logFile() const { return logFolder() + QStringLiteral("/Kolvane.log"); }
+    // The log's messages, each line checked for its "Am <date> um <time> " head.
+    QStringList logMessages() const;
+
+    QTemporaryDir appData_;
+};
+
+void ProgramTest::initTestCase()
+{
+    QVERIFY(appData_.isValid());
+    qputenv("XDG_DATA_HOME", appData_.path().toUtf8());
+}
+
+void ProgramTest::init()
+{
+    QDir(logFolder()).removeRecursively();
+    QVERIFY(QDir(appData_.path()).mkpath(QStringLiteral("Marlwick")));
+}
+
+QStringList ProgramTest::logMessages() const
+{
+    QFile file(logFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString content = QString::fromUtf8(file.readAll());
+    QStringList lines = content.split(QStringLiteral("\r\n"));
+    if (!content.endsWith(QStringLiteral("\r\n"))) {
+        return {QStringLiteral("<the log does not end with CR LF>")};
+    }
+    lines.removeLast();
+    // "Am ", date, " um ", time, one blank, the message: the start message
+    // begins with "wurde", every other one with a blank.
+    static const QRegularExpression head(QStringLiteral("^Am \\S+ um \\S+(?: [AP]M)? (?=wurde| )"));
+    QStringList messages;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = head.match(line);
+        messages << (match.hasMatch() ? line.mid(match.capturedLength()) : QStringLiteral("<no head> ") + line);
+    }
+    return messages;
+}
+
+// ----------------------------------------------------------- activation
+
+// The first activation draws the secret and logs the start; switching to
+// another window and back, and an error box closing, do neither again.
+void ProgramTest::formActivateOncePerRun()
+{
+    int draws = 0;
+    TfmZahl window([&draws] { return FixedSecond + draws++; });
+    QCOMPARE(window.StaticText1->text(), QStringLiteral("8888"));
+    QVERIFY(logMessages().isEmpty());
+
+    ShowAndActivate(window);
+    QCOMPARE(draws, 1);
+    QCOMPARE(window.StaticText1->text(), QStringLiteral("8699"));
+    QCOMPARE(logMessages(), QStringList{Start});
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    BoxCloser closer(&window);
+    ShowErrorBox(&window, "Stream-Write-Fehler");
+    QCOMPARE(closer.seen.size(), std::size_t{1});
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QCOMPARE(draws, 1);
+    QCOMPARE(window.StaticText1->text(), QStringLiteral("8699"));
+    QCOMPARE(logMessages(), QStringList{Start});
+}
+
+// Without the folder Marlwick the start line cannot be written: the error
+// box says so, and the game drawn before the write is played as usual.
+void ProgramTest::startLineNotWritten()
+{
+    QVERIFY(QDir(logFolder()).removeRecursively());
+    TfmZahl window([] { return FixedSecond; });
+    BoxCloser closer(&window);
+    window.show();
+    window.activateWindow();
+    QTRY_COMPARE(closer.seen.size(), std::size_t{1});
+    QTRY_VERIFY(window.isActiveWindow());
+    QCOMPARE(closer.seen[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(logFile()));
+    QCOMPARE(window.StaticText1->text(), QStringLiteral("8699"));
+    QVERIFY(!QFile::exists(logFile()));
+
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QVERIFY(window.Button2->isEnabled());
+}
+
+// ------------------------------------------------------------ error box
+
+void ProgramTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ends in a letter") << "'x' ist kein gültiger Integerwert" << "'x' ist kein gültiger Integerwert.";
+    QTest::newRow("ends in a digit") << "Fehler 7" << "Fehler 7.";
+    QTest::newRow("ends in an umlaut") << "Datei ist grö" << "Datei ist grö.";
+    QTest::newRow("ends in a full stop") << "Schon fertig." << "Schon fertig.";
+    QTest::newRow("ends in an exclamation mark") << "Achtung !" << "Achtung !";
+    QTest::newRow("ends in an apostrophe") << "Text 'x'" << "Text 'x'";
+    QTest::newRow("ends in a blank") << "Ende " << "Ende ";
+    QTest::newRow("ends in a slash, above the full stop") << "Pfad /" << "Pfad /.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void ProgramTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(message), text);
+}
+
+void ProgramTest::errorBox_data()
+{
+    QTest::addColumn<QString>("fieldText");  // typed into the first field of row 1
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a letter") << "x" << "'x' ist kein gültiger Integerwert.";
+    QTest::newRow("an emptied field") << "" << "'' ist kein gültiger Integerwert.";
+    QTest::newRow("a sign") << "-" << "'-' ist kein gültiger Integerwert.";
+}
+
+// A field that holds no digit: the check shows the error box (caption
+// "Tessaro", stop icon, OK) and stops; what it did stays done, the stopwatch
+// runs on behind the box, and the same check fails the same way again.
+void ProgramTest::errorBox()
+{
+    QFETCH(QString, fieldText);
+    QFETCH(QString, text);
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    TypeInto(window.ComboBox1, fieldText);
+    QCOMPARE(window.ComboBox1->currentText(), fieldText);
+
+    BoxCloser closer(&window);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QCOMPARE(closer.seen.size(), std::size_t{1});
+    const BoxSeen& box = closer.seen[0];
+    QCOMPARE(box.title, QStringLiteral("Tessaro"));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(box.stopwatchRan);
+
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.ComboBox1->isEnabled());
+    QVERIFY(window.Button1->isEnabled());
+    QVERIFY(!window.Button2->isEnabled());
+    QVERIFY(!window.Button7->isEnabled());
+    QVERIFY(!window.Button9->isEnabled());
+    QVERIFY(window.Timer2->isActive());
+
+    BoxCloser again(&window);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QCOMPARE(again.seen.size(), std::size_t{1});
+    QCOMPARE(again.seen[0].text, text);
+}
+
+// -------------------------------------------------------------- closing
+
+void ProgramTest::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("gameFinished");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList endOnly{Start, End};
+    const QStringList withSummary{Start, OneEasyWin, End};
+    QTest::newRow("ENDE, no game finished") << "ENDE" << false << endOnly;
+    QTest::newRow("ENDE after a won game") << "ENDE" << true << withSummary;
+    QTest::newRow("close box") << "close box" << true << withSummary;
+    QTest::newRow("close()") << "close()" << false << endOnly;
+    QTest::newRow("SIGTERM") << "SIGTERM" << true << withSummary;
+    QTest::newRow("SIGINT") << "SIGINT" << false << endOnly;
+    QTest::newRow("SIGHUP") << "SIGHUP" << true << withSummary;
+    QTest::newRow("application told to quit") << "quit" << true << withSummary;
+}
+
+// Every way of ending the program runs the close query once: the summary
+// after a finished game, then the end line; closing again writes nothing.
+void ProgramTest::closing()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, gameFinished);
+    QFETCH(QStringList, messages);
+
+    TfmZahl window([] { return FixedSecond; });
+    new ProgramEnd(window);  // owned by the window
+    ShowAndActivate(window);
+    if (gameFinished) {
+        const QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
+        for (int i = 0; i < 4; ++i) {
+            TypeInto(const_cast<QComboBox*>(fields[i]), QStringLiteral("8699").mid(i, 1));
+        }
+        QTest::mouseClick(window.Button1, Qt::LeftButton);
+        QCOMPARE(window.game().Stats().GamesPlayed, 1);
+        window.Timer1Timer();
+    }
+
+    if (how == QLatin1String("ENDE")) {
+        QTest::mouseClick(window.Button6, Qt::LeftButton);
+    } else if (how == QLatin1String("close box")) {
+        window.windowHandle()->close();  // the window system's close request
+    } else if (how == QLatin1String("close()")) {
+        window.close();
+    } else if (how.startsWith(QLatin1String("SIG"))) {
+        const int signal = how == QLatin1String("SIGTERM") ? SIGTERM : how == QLatin1String("SIGINT") ? SIGINT : SIGHUP;
+        QCOMPARE(raise(signal), 0);
+    } else if (how == QLatin1String("quit")) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(logMessages(), messages);
+
+    window.close();
+    QCOMPARE(logMessages(), messages);
+}
+
+QTEST_MAIN(ProgramTest)
 #include "program_tests.moc"
