@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Turns the raw figures of bench/run-window.sh and log_bench into the
+# Markdown table of ./benchmark: medians, the ratio game / bare window, and
+# each figure against its target.
+#
+# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS
+set -euo pipefail
+raw=$1 pairs=$2 stopwatch_runs=$3 stopwatch_seconds=$4
+
+# value FILE KEY: the figure KEY of one run.
+value() { sed -n "s/^$2=//p" "$1"; }
+# median: the median of the numbers on standard input, one per line.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# minmax: "min–max" of the numbers on standard input.
+minmax() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f–%.2f", lo, hi }'; }
+fmt() { awk -v v="$1" -v d="${2:-1}" 'BEGIN { if (v == "n/a") print v; else printf "%.*f", d, v }'; }
+# met VALUE OP LIMIT: "yes" or "**no**".
+met() { awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN { ok = (op == "<=") ? v <= l : v == l; print (v == "n/a") ? "n/a" : ok ? "yes" : "**no**" }'; }
+
+series() {  # series PROGRAM KEY [SCALE]: one value per pair
+    local i
+    for i in $(seq "$pairs"); do
+        awk -v v="$(value "$raw/$1.$i.txt" "$2")" -v s="${3:-1}" 'BEGIN { print v * s }'
+    done
+}
+ratios() {  # ratios KEY: game / bare for each pair
+    local i
+    for i in $(seq "$pairs"); do
+        awk -v g="$(value "$raw/game.$i.txt" "$1")" -v b="$(value "$raw/bare.$i.txt" "$1")" \
+            'BEGIN { if (b > 0) print g / b }'
+    done
+}
+
+# row LABEL KEY SCALE DECIMALS TARGET_RATIO|-
+row() {
+    local label=$1 key=$2 scale=$3 decimals=$4 target=$5
+    local bare game ratio pair target_text verdict
+    bare=$(series bare "$key" "$scale" | median)
+    game=$(series game "$key" "$scale" | median)
+    ratio=$(awk -v g="$game" -v b="$bare" 'BEGIN { if (b > 0) printf "%.2f", g / b; else print "–" }')
+    pair="–"
+    if [ "$ratio" != "–" ]; then
+        pair="$(ratios "$key" | median | xargs printf '%.2f') ($(ratios "$key" | minmax))"
+    fi
+    if [ "$target" = "-" ]; then
+        target_text="–" verdict="–"
+    else
+        target_text="≤ $target ×" verdict=$(met "$ratio" "<=" "$target")
+    fi
+    echo "| $label | $(fmt "$bare" "$decimals") | $(fmt "$game" "$decimals") | $ratio | $pair | $target_text | $verdict |"
+}
+
+echo "# Quirindo: measured figures"
+echo
+echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC'); commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
+echo "- Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+    "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM, Linux $(uname -r)"
+echo "- Debian $(cat /etc/debian_version), Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null)," \
+    "Xvfb $(dpkg-query -W -f='${Version}' xvfb 2>/dev/null), g++ $(g++ -dumpfullversion 2>/dev/null)"
+echo "- $pairs pairs after one warm-up pair, bare window and game alternating (ABBA); medians."
+echo
+echo "## Start-up, peak memory, idle cost"
+echo
+echo "| Measure | Bare Qt window | Quirindo | Ratio of medians | Ratio per pair: median (min–max) | Target | Met |"
+echo "|---|---|---|---|---|---|---|"
+row "Start to window mapped (ms)" map_ms 1 1 1.10
+row "Start to first paint (ms)" paint_ms 1 1 1.20
+row "Peak resident memory, VmHWM 2 s after the map (MiB)" hwm_kb 0.0009765625 1 1.25
+row "Idle: CPU time over 5 s, all threads (ms)" idle_cpu_ms 1 0 -
+row "Idle: wake-ups per second, all threads" idle_wakeups_per_s 1 2 -
+row "Idle: repaints over 5 s (damage rectangles)" idle_repaints 1 0 -
+row "Threads" threads 1 0 -
+idle_wakeups=$(series game idle_wakeups_per_s | median)
+echo
+echo "Idle wake-ups of the game: $(fmt "$idle_wakeups" 2) per second (target 0: $(met "$idle_wakeups" "==" 0))."
+
+echo
+echo "## Stopwatch ($stopwatch_runs runs of $stopwatch_seconds s)"
+echo
+started=()
+for i in $(seq "$stopwatch_runs"); do
+    f=$raw/stopwatch.$i.txt
+    [ -f "$f" ] && grep -q '^reading=' "$f" && started+=("$f")
+done
+if [ ${#started[@]} -eq 0 ]; then
+    echo "No run started the stopwatch."
+else
+    sw() { local f; for f in "${started[@]}"; do value "$f" "$1"; done | median; }
+    drifts=$(for f in "${started[@]}"; do
+        awk -v r="$(value "$f" reading)" -v s="$stopwatch_seconds" 'BEGIN { printf "%.3f\n", 100 * (r - s) / s }'
+    done)
+    drift=$(echo "$drifts" | median)
+    abs_drift=$(awk -v d="$drift" 'BEGIN { print d < 0 ? -d : d }')
+    readings=$(for f in "${started[@]}"; do value "$f" reading; done | paste -sd ' ')
+    distances=$(for f in "${started[@]}"; do value "$f" distance; done | paste -sd ' ')
+    outside=$(sw run_px_outside_per_tick)
+    echo "| Measure | Median | Target | Met |"
+    echo "|---|---|---|---|"
+    echo "| CPU while running (ms per s, all threads) | $(fmt "$(sw run_cpu_ms_per_s)" 1) | – | – |"
+    echo "| Wake-ups while running (per s, all threads) | $(fmt "$(sw run_wakeups_per_s)" 0) | – | – |"
+    echo "| Repaints while running (damage rectangles per s) | $(fmt "$(sw run_repaints_per_s)" 1) | – | – |"
+    echo "| Repainted area per tick (px) | $(fmt "$(sw run_px_per_tick)" 0) | the display only | – |"
+    echo "| … of it outside the stopwatch display (px per tick) | $(fmt "$outside" 1) | 0 | $(met "$outside" "==" 0) |"
+    echo "| Reading after $stopwatch_seconds s of real time (runs: $readings; pixel distance: $distances) | $(fmt "$(sw reading)" 2) s | $stopwatch_seconds,00 s | – |"
+    echo "| Drift (%) | $(fmt "$drift" 2) | ≤ 0.5 | $(met "$abs_drift" "<=" 0.5) |"
+    echo "| Click to the display's first repaint (ms) | $(fmt "$(sw click_to_display_ms)" 1) | – | – |"
+fi
+
+echo
+echo "## Activity log: WriteLog against a plain read and rewrite (log_bench, medians of 5)"
+echo
+csv=$raw/log_bench.csv
+if [ ! -s "$csv" ]; then
+    echo "log_bench was not run."
+else
+    # Google Benchmark CSV: name,iterations,real_time,cpu_time,time_unit,...
+    # Pairs rows named WriteLog…/SIZE_median with a row Plain…/SIZE_median.
+    awk -F, '
+        $1 ~ /_median"?$/ {
+            name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+            n = split(name, part, "/"); size = part[n]; unit = $5; gsub(/"/, "", unit)
+            scale = (unit == "ns") ? 1e-6 : (unit == "us") ? 1e-3 : (unit == "s") ? 1e3 : 1
+            if (part[1] ~ /WriteLog/) w[size] = $3 * scale
+            else if (part[1] ~ /Plain|Rewrite/) p[size] = $3 * scale
+            if (!(size in seen)) { seen[size] = 1; order[++count] = size }
+        }
+        END {
+            print "| Log size | WriteLog (ms) | Plain read + rewrite (ms) | Ratio | Target | Met |"
+            print "|---|---|---|---|---|---|"
+            for (i = 1; i <= count; i++) {
+                size = order[i]
+                if (!(size in w) || !(size in p)) continue
+                label = size >= 1048576 ? size / 1048576 " MiB" : size >= 1024 ? size / 1024 " KiB" : size " B"
+                r = w[size] / p[size]
+                target = (size == 10485760) ? "≤ 1.5 ×" : "–"
+                ok = (size == 10485760) ? (r <= 1.5 ? "yes" : "**no**") : "–"
+                printf "| %s | %.3f | %.3f | %.2f | %s | %s |\n", label, w[size], p[size], r, target, ok
+            }
+        }' "$csv"
+fi

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Measures the game's window against the bare Qt window under an Xvfb of its
+# own, from outside both programs (bench/xwatch), and writes one file of
+# "key=value" figures per run into the folder given.
+#
+# Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS
+# Called by ./bench; see docs/performance.md for the method.
+set -euo pipefail
+
+build=$1 out=$2 pairs=$3 stopwatch_runs=$4 stopwatch_seconds=$5
+xwatch=$build/bench/xwatch
+readout=$build/bench/readout
+bare=$build/bench/bare_window
+game=$build/ui/quirindo
+for program in "$xwatch" "$readout" "$bare" "$game"; do
+    [ -x "$program" ] || { echo "bench: $program is missing" >&2; exit 1; }
+done
+mkdir -p "$out"
+rm -f "$out"/*.txt "$out"/*.ppm
+
+# A private X server: -displayfd picks a display number nobody uses.
+scratch=$(mktemp -d /tmp/quirindo-bench.XXXXXX)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+display=:$(cat "$scratch/display")
+
+# Both programs see the same small environment: the game writes its log
+# into a throw-away application-data folder.
+mkdir -p "$scratch/data/Marlwick" "$scratch/runtime" "$scratch/home"
+chmod 700 "$scratch/runtime"
+run() {
+    env -i PATH="$PATH" HOME="$scratch/home" LANG=de_DE.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+        XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" "$@"
+}
+startup() {  # startup NAME PROGRAM OUTFILE
+    run "$xwatch" --focus --settle 2 --idle 5 -- "$2" > "$3"
+}
+
+echo "Start-up, memory and idle: 1 warm-up pair, then $pairs pairs (bare window and game alternating)"
+startup bare "$bare" "$scratch/warm-bare.txt"
+startup game "$game" "$scratch/warm-game.txt"
+for i in $(seq "$pairs"); do
+    # ABBA order, so that a slow drift of the machine hits both alike.
+    if [ $((i % 2)) -eq 1 ]; then
+        startup bare "$bare" "$out/bare.$i.txt"
+        startup game "$game" "$out/game.$i.txt"
+    else
+        startup game "$game" "$out/game.$i.txt"
+        startup bare "$bare" "$out/bare.$i.txt"
+    fi
+    printf '  pair %d: map %s / %s ms\n' "$i" \
+        "$(sed -n 's/^map_ms=//p' "$out/bare.$i.txt")" "$(sed -n 's/^map_ms=//p' "$out/game.$i.txt")"
+done
+
+# The stopwatch: a real click on "Prüfung 1" (Button1, 247,359 121x65) with
+# every field at "0"; the display StaticText2 is at 264,430 201x49. The
+# program is stopped $stopwatch_seconds s after the start and the display read.
+echo "Stopwatch: $stopwatch_runs runs of $stopwatch_seconds s"
+for i in $(seq "$stopwatch_runs"); do
+    run "$xwatch" --focus --settle 2 --idle 1 --click 307,391 --region 264,430,201,49 \
+        --run "$stopwatch_seconds" --grab "$out/display.$i.ppm" -- "$game" > "$out/stopwatch.$i.txt"
+    if grep -qx 'run_started=1.000' "$out/stopwatch.$i.txt"; then
+        expected=$(awk -v s="$stopwatch_seconds" 'BEGIN { printf "%d", s * 100 }')
+        run "$readout" "$out/display.$i.ppm" $((expected - 300)) $((expected + 300)) >> "$out/stopwatch.$i.txt"
+        echo "  run $i: $(sed -n 's/^reading=//p' "$out/stopwatch.$i.txt") s," \
+            "distance $(sed -n 's/^distance=//p' "$out/stopwatch.$i.txt")"
+    else
+        echo "  run $i: the stopwatch did not start (the first guess won?)"
+    fi
+done
