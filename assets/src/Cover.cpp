@@ -14,7 +14,9 @@
 #include <QTransform>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace quirindo::pictures {
