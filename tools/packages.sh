@@ -5,7 +5,7 @@
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev"
 # To run every test: an X server for the end-to-end test, a German locale
 # for the log's date and time, and image tools for the picture checks.
-CHECK_PACKAGES="$BUILD_PACKAGES xvfb xauth xdotool x11-utils imagemagick locales qt6-svg-dev"
+CHECK_PACKAGES="$BUILD_PACKAGES xvfb xauth xdotool x11-utils imagemagick locales qt6-svg-dev faketime"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# End-to-end: the real program under its own Xvfb, played with real clicks
+# and keys. The clock is frozen (libfaketime), so the secret is 8699: row 1
+# is typed with Tab and the keyboard and misses, row 2 is typed after clicks
+# into the fields and wins. "ENDE" closes the program, and the log holds the
+# start, the summary and the end lines. Screenshots of the board and of the
+# result picture are kept in the output folder.
+# Usage: play.sh PROGRAM OUTPUT_FOLDER
+set -euo pipefail
+program=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+e2e_start_x
+e2e_start_program "$program"
+
+# The caption exactly as designed, nothing appended; the client area
+# 616 x 487, centred on the 1280 x 1024 screen.
+caption="Quirindo$(printf '%105s' '')Marlwick"
+[ "$(xprop -id "$E2E_WINDOW" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" ] \
+    || e2e_fail "caption: $(xprop -id "$E2E_WINDOW" _NET_WM_NAME)"
+geometry=$(xdotool getwindowgeometry "$E2E_WINDOW")
+grep -q 'Position: 332,268' <<<"$geometry" || e2e_fail "not centred: $geometry"
+grep -q 'Geometry: 616x487' <<<"$geometry" || e2e_fail "size: $geometry"
+
+board=$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")  # "ENDE" as the board shows it
+e2e_guess_by_tab 1 9869
+e2e_guess_by_clicks 2 8699
+
+# The result picture covers the board for three seconds, then the board
+# returns with "ENDE" on it.
+e2e_wait 50 eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" != "$board" ]' \
+    || e2e_fail "no result picture over the board"
+import -window "$E2E_WINDOW" "$out/result.png"
+e2e_wait 100 eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" = "$board" ]' \
+    || e2e_fail "the board did not come back"
+import -window "$E2E_WINDOW" "$out/board.png"
+
+e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"
+status=0
+e2e_wait_for_exit || status=$?
+[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
+
+# Three lines, each "Am <date> um <time> <message>" and CR LF.
+head='Am [^ ]+ um [^ ]+'
+cr=$'\r'
+expected=(
+    "^$head wurde das Programm gestartet\. $cr\$"
+    "^$head  wurden 1 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 0 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 0 Level Schwer n\.i\.O\. $cr\$"
+    "^$head  wurde das Programm beendet !$cr\$"
+)
+mapfile -t lines <"$E2E_LOG"
+[ "${#lines[@]}" -eq 3 ] || e2e_fail "the log has ${#lines[@]} lines: $(cat -A "$E2E_LOG")"
+for i in 0 1 2; do
+    [[ "${lines[i]}" =~ ${expected[i]} ]] || e2e_fail "log line $((i + 1)): $(printf '%s' "${lines[i]}" | cat -A)"
+done
+echo "PASS: played and closed; log:"
+cat "$E2E_LOG"
