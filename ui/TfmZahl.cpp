@@ -154,8 +154,10 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     case ControlKind::Button: {
         auto* button = static_cast<QPushButton*>(widget);
         button->setText(text);
-        button->setAutoDefault(false);
+        // No default button; Return and Enter press the focused button, as
+        // Space does.
         button->setDefault(false);
+        button->setAutoDefault(true);
         const auto handler = design.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         break;

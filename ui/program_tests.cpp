@@ -5,6 +5,7 @@
 #include "ui/TfmZahl.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,7 @@ private slots:
 
     void closing_data();
     void closing();
+    void closingWhenTheLogCannotBeWritten();
 
 private:
     QString logFolder() const { return appData_.path() + QStringLiteral("/Marlwick"); }
@@ -298,9 +300,9 @@ void ProgramTest::closing()
     new ProgramEnd(window);  // owned by the window
     ShowAndActivate(window);
     if (gameFinished) {
-        const QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
+        QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
         for (int i = 0; i < 4; ++i) {
-            TypeInto(const_cast<QComboBox*>(fields[i]), QStringLiteral("8699").mid(i, 1));
+            TypeInto(fields[i], QStringLiteral("8699").mid(i, 1));
         }
         QTest::mouseClick(window.Button1, Qt::LeftButton);
         QCOMPARE(window.game().Stats().GamesPlayed, 1);
@@ -323,8 +325,35 @@ void ProgramTest::closing()
     QTRY_VERIFY(!window.isVisible());
     QCOMPARE(logMessages(), messages);
 
-    window.close();
+    // A further close request, however it comes, writes nothing more.
+    QCloseEvent again;
+    QApplication::sendEvent(&window, &again);
+    QVERIFY(again.isAccepted());
     QCOMPARE(logMessages(), messages);
+}
+
+// A failed write in the close query shows the error box, and the program
+// still closes. The summary fails first, so the end line is not tried: one box.
+void ProgramTest::closingWhenTheLogCannotBeWritten()
+{
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    const QString secret = QStringLiteral("8699");
+    QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
+    for (int i = 0; i < 4; ++i) {
+        TypeInto(fields[i], secret.mid(i, 1));
+    }
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    window.Timer1Timer();
+    QCOMPARE(window.game().Stats().GamesPlayed, 1);
+    QVERIFY(QDir(logFolder()).removeRecursively());
+
+    BoxCloser closer(&window);
+    QTest::mouseClick(window.Button6, Qt::LeftButton);
+    QCOMPARE(closer.seen.size(), std::size_t{1});
+    QCOMPARE(closer.seen[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(logFile()));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!QFile::exists(logFile()));
 }
 
 QTEST_MAIN(ProgramTest)

@@ -4,7 +4,9 @@
 #include "ui/BevelPanel.h"
 #include "ui/TfmZahl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
@@ -116,6 +118,10 @@ private slots:
 
     void digitField_data();
     void digitField();
+    void digitFieldList();
+
+    void keyPressesFocusedButton_data();
+    void keyPressesFocusedButton();
 
     void wholeGame_data();
     void wholeGame();
@@ -374,6 +380,45 @@ void WindowTest::digitField()
     QCOMPARE(field->currentText(), text);
     QCOMPARE(window.Text(ComboBox(1)), text.toStdString());
     QCOMPARE(field->count(), 10);
+}
+
+// The open list shows eight of the ten digits and scrolls to the others;
+// a digit is picked from it with the keyboard.
+void WindowTest::digitFieldList()
+{
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    QComboBox* field = window.ComboBox5;
+    field->showPopup();
+    QAbstractItemView* list = field->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->viewport()->height() / list->sizeHintForRow(0), 8);
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(field->currentText(), QStringLiteral("2"));
+    QCOMPARE(window.Text(ComboBox(5)), "2");
+}
+
+void WindowTest::keyPressesFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// The focused "Prüfung 1" is pressed from the keyboard: row 1 is checked.
+void WindowTest::keyPressesFocusedButton()
+{
+    QFETCH(int, key);
+    TfmZahl window([] { return FixedSecond; });
+    ShowAndActivate(window);
+    QCOMPARE(QApplication::focusWidget(), window.Button1);
+    QTest::keyClick(window.Button1, Qt::Key(key));
+    QVERIFY(!window.ComboBox1->isEnabled());
+    QVERIFY(window.Button2->isEnabled());
 }
 
 // ---------------------------------------------------------- whole games
