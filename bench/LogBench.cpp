@@ -1,6 +1,7 @@
 // LogBench: the cost of adding one line to the activity log, beside its
 // floor, a plain read and rewrite of the same bytes with the C++ library.
-// Prints the ratio of the two for each size of the log.
+// Prints the ratio of the two for each size of the log. Run it with
+//   cmake --preset bench && cmake --build --preset bench --target log_bench && build/bench/bench/log_bench
 #include "log/ActivityLog.h"
 
 #include <benchmark/benchmark.h>
