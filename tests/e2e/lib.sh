@@ -62,14 +62,15 @@ e2e_faketime_library() {
     e2e_fail "libfaketime is missing (Debian package faketime)"
 }
 
-# e2e_start_program PROGRAM: starts it with a fresh application-data folder
+# e2e_start_program PROGRAM: starts it with a fresh home and application-data folder
 # (Marlwick created) and the clock frozen at E2E_SECOND, and finds its window.
 e2e_start_program() {
-    local program=$1 locale=C.UTF-8
-    mkdir -p "$E2E_TMP/home" "$E2E_TMP/data/Marlwick"
-    E2E_LOG="$E2E_TMP/data/Marlwick/Kolvane.log"
+    local program=$1 locale=C.UTF-8 run
+    run=$(mktemp -d "$E2E_TMP/run.XXXX")
+    mkdir -p "$run/home" "$run/data/Marlwick"
+    E2E_LOG="$run/data/Marlwick/Kolvane.log"
     locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && locale=de_DE.UTF-8
-    env -u XDG_RUNTIME_DIR HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/data" \
+    env -u XDG_RUNTIME_DIR HOME="$run/home" XDG_DATA_HOME="$run/data" \
         LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
         FAKETIME_DONT_FAKE_MONOTONIC=1 \

@@ -59,3 +59,30 @@ for i in 0 1 2; do
 done
 echo "PASS: played and closed; log:"
 cat "$E2E_LOG"
+
+# A second run: a letter in a field. The error box has the application's
+# title as its caption and closes with Return; the window then has the
+# keyboard again (Return on "Prüfung 1" fails the same way once more), and
+# "ENDE" still closes the program, writing only the end line.
+e2e_error_box_present() { [ -n "$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null)" ]; }
+e2e_error_box_gone() { ! e2e_error_box_present; }
+e2e_start_program "$program"
+e2e_key Tab x shift+Tab Return
+e2e_wait 50 e2e_error_box_present || e2e_fail "no error box with the caption Tessaro"
+import -window root "$out/error-box.png"
+for attempt in 1 2; do
+    e2e_key Return
+    e2e_wait 50 e2e_error_box_gone || e2e_fail "the error box did not close"
+    if [ "$attempt" = 1 ]; then
+        e2e_key Return
+        e2e_wait 50 e2e_error_box_present || e2e_fail "the window took no key after the error box"
+    fi
+done
+e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"
+status=0
+e2e_wait_for_exit || status=$?
+[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
+mapfile -t lines <"$E2E_LOG"
+[ "${#lines[@]}" -eq 2 ] && [[ "${lines[1]}" =~ ${expected[2]} ]] \
+    || e2e_fail "log after the error box: $(cat -A "$E2E_LOG")"
+echo "PASS: error box shown and closed"
