@@ -1,5 +1,5 @@
 # Debian packages the project needs, and the one place that installs them.
-# Sourced by ./play, ./check and ./bench.
+# Sourced by ./play, ./check and ./benchmark.
 
 # To build the game.
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev"
