@@ -1,6 +1,7 @@
 // LogBench: the cost of adding one line to the activity log, beside its
-// floor, a plain read and rewrite of the same bytes with the C++ library.
-// Prints the ratio of the two for each size of the log. Run it with
+// floors: a plain read and rewrite of the same bytes with the C++ library,
+// and the same rewrite flushed to the disk. Prints the ratios for each size
+// of the log. Run it with
 //   cmake --preset bench && cmake --build --preset bench --target log_bench && build/bench/bench/log_bench
 #include "log/ActivityLog.h"
 
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,12 +100,45 @@ void PlainRewrite(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.Size()));
 }
 
+// The floor with the same promise as WriteLog: the new bytes on the disk
+// before the call returns. WriteLog flushes its new file before it replaces
+// the log, so that a power cut cannot leave an empty log behind.
+void DurableRewrite(benchmark::State& state)
+{
+    const BenchLog log(static_cast<std::size_t>(state.range(0)));
+    const std::string line = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
+    for (auto _ : state) {
+        std::string bytes;
+        {
+            std::ifstream in(log.Path(), std::ios::binary | std::ios::ate);
+            bytes.resize(static_cast<std::size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        bytes += line;
+        const int fd = ::open(log.Path().c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+            state.SkipWithError("rewrite failed");
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        state.PauseTiming();
+        log.CutBack();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.Size()));
+}
+
 constexpr std::int64_t kKiB = 1024;
 constexpr int kRepetitions = 5;
 BENCHMARK(WriteLogLine)
     ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
     ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainRewrite)
+    ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
+    ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DurableRewrite)
     ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
     ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
@@ -129,28 +164,30 @@ public:
             const std::string name = run.benchmark_name();
             const std::size_t slash = name.find('/');
             const long size = std::stol(name.substr(slash + 1));
-            (name.starts_with("WriteLogLine") ? writeLog_ : floor_)[size].push_back(run.GetAdjustedRealTime());
+            times_[name.substr(0, slash)][size].push_back(run.GetAdjustedRealTime());
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::cout << "\nWriteLog over a plain read and rewrite of the same bytes (medians):\n";
-        for (const auto& [size, times] : writeLog_) {
-            const auto floor = floor_.find(size);
-            if (floor != floor_.end()) {
-                const double writeLog = Median(times);
-                const double plain = Median(floor->second);
-                std::cout << "  " << std::setw(8) << size << " bytes: " << std::fixed << std::setprecision(0)
-                          << writeLog << " us against " << plain << " us = " << std::setprecision(2)
-                          << writeLog / plain << "x\n";
+        for (const char* floor : {"PlainRewrite", "DurableRewrite"}) {
+            std::cout << "\nWriteLog over " << floor << " of the same bytes (medians):\n";
+            for (const auto& [size, times] : times_["WriteLogLine"]) {
+                const auto& floorTimes = times_[floor][size];
+                if (!floorTimes.empty()) {
+                    const double writeLog = Median(times);
+                    const double plain = Median(floorTimes);
+                    std::cout << "  " << std::setw(8) << size << " bytes: " << std::fixed << std::setprecision(0)
+                              << writeLog << " us against " << plain << " us = " << std::setprecision(2)
+                              << writeLog / plain << "x\n";
+                }
             }
         }
     }
 
 private:
-    std::map<long, std::vector<double>> writeLog_;
-    std::map<long, std::vector<double>> floor_;
+    // benchmark name -> log size -> real times of the repetitions
+    std::map<std::string, std::map<long, std::vector<double>>> times_;
 };
 
 }  // namespace

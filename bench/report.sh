@@ -121,12 +121,13 @@ else
             n = split(name, part, "/"); size = part[n]; unit = $5; gsub(/"/, "", unit)
             scale = (unit == "ns") ? 1e-6 : (unit == "us") ? 1e-3 : (unit == "s") ? 1e3 : 1
             if (part[1] ~ /WriteLog/) w[size] = $3 * scale
-            else if (part[1] ~ /Plain|Rewrite/) p[size] = $3 * scale
+            else if (part[1] ~ /Durable/) d[size] = $3 * scale
+            else if (part[1] ~ /Plain/) p[size] = $3 * scale
             if (!(size in seen)) { seen[size] = 1; order[++count] = size }
         }
         END {
-            print "| Log size | WriteLog (ms) | Plain read + rewrite (ms) | Ratio | Target | Met |"
-            print "|---|---|---|---|---|---|"
+            print "| Log size | WriteLog (ms) | Plain read + rewrite (ms) | Ratio | Target | Met | Rewrite flushed to disk (ms) | Ratio to it |"
+            print "|---|---|---|---|---|---|---|---|"
             for (i = 1; i <= count; i++) {
                 size = order[i]
                 if (!(size in w) || !(size in p)) continue
@@ -134,7 +135,8 @@ else
                 r = w[size] / p[size]
                 target = (size == 10485760) ? "≤ 1.5 ×" : "–"
                 ok = (size == 10485760) ? (r <= 1.5 ? "yes" : "**no**") : "–"
-                printf "| %s | %.3f | %.3f | %.2f | %s | %s |\n", label, w[size], p[size], r, target, ok
+                dr = (size in d) ? sprintf("%.3f | %.2f", d[size], w[size] / d[size]) : "– | –"
+                printf "| %s | %.3f | %.3f | %.2f | %s | %s | %s |\n", label, w[size], p[size], r, target, ok, dr
             }
         }' "$csv"
 fi
