@@ -107,36 +107,36 @@ else
 fi
 
 echo
-echo "## Activity log: WriteLog against a plain read and rewrite (log_bench, medians of 5)"
+echo "## Activity log: WriteLog against a plain read and rewrite (log_bench, medians)"
 echo
 csv=$raw/log_bench.csv
 if [ ! -s "$csv" ]; then
     echo "log_bench was not run."
 else
     # Google Benchmark CSV: name,iterations,real_time,cpu_time,time_unit,...
-    # Pairs rows named WriteLog…/SIZE_median with a row Plain…/SIZE_median.
+    # with names such as "WriteLogLine/1048576/repeats:5/real_time_median".
     awk -F, '
         $1 ~ /_median"?$/ {
             name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-            n = split(name, part, "/"); size = part[n]; unit = $5; gsub(/"/, "", unit)
+            split(name, part, "/"); size = part[2]; unit = $5; gsub(/"/, "", unit)
             scale = (unit == "ns") ? 1e-6 : (unit == "us") ? 1e-3 : (unit == "s") ? 1e3 : 1
-            if (part[1] ~ /WriteLog/) w[size] = $3 * scale
-            else if (part[1] ~ /Durable/) d[size] = $3 * scale
-            else if (part[1] ~ /Plain/) p[size] = $3 * scale
+            if (part[1] ~ /^WriteLog/) w[size] = $3 * scale
+            else if (part[1] ~ /^Plain/) p[size] = $3 * scale
+            else if (part[1] ~ /^Durable/) d[size] = $3 * scale
             if (!(size in seen)) { seen[size] = 1; order[++count] = size }
         }
         END {
-            print "| Log size | WriteLog (ms) | Plain read + rewrite (ms) | Ratio | Target | Met | Rewrite flushed to disk (ms) | Ratio to it |"
+            print "| Log size | WriteLog (ms) | Plain read + rewrite (ms) | Ratio | Rewrite flushed to disk (ms) | Ratio | Target (plain) | Met |"
             print "|---|---|---|---|---|---|---|---|"
             for (i = 1; i <= count; i++) {
                 size = order[i]
                 if (!(size in w) || !(size in p)) continue
                 label = size >= 1048576 ? size / 1048576 " MiB" : size >= 1024 ? size / 1024 " KiB" : size " B"
                 r = w[size] / p[size]
+                durable = (size in d) ? sprintf("%.3f | %.2f", d[size], w[size] / d[size]) : "– | –"
                 target = (size == 10485760) ? "≤ 1.5 ×" : "–"
                 ok = (size == 10485760) ? (r <= 1.5 ? "yes" : "**no**") : "–"
-                dr = (size in d) ? sprintf("%.3f | %.2f", d[size], w[size] / d[size]) : "– | –"
-                printf "| %s | %.3f | %.3f | %.2f | %s | %s | %s |\n", label, w[size], p[size], r, target, ok, dr
+                printf "| %s | %.3f | %.3f | %.2f | %s | %s | %s |\n", label, w[size], p[size], r, durable, target, ok
             }
         }' "$csv"
 fi
