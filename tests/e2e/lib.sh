@@ -47,7 +47,9 @@ e2e_start_x() {
     command -v xdotool >/dev/null || e2e_fail "xdotool is missing (Debian package xdotool)"
     E2E_TMP=$(mktemp -d)
     trap e2e_cleanup EXIT
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+    # -noreset: the server stays up as it is when a program's last
+    # connection closes, ready for the next program at once.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     e2e_wait 100 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
