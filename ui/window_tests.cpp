@@ -86,9 +86,9 @@ void TypeGuess(TfmZahl& window, int k, const QString& guess)
     }
 }
 
-void CompareRowMarks(const TfmZahl& window, int k, const QString& marks)
+void CompareRowMarks(TfmZahl& window, int k, const QString& marks)
 {
-    const QImage grab = const_cast<TfmZahl&>(window).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grab = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int position = 0; position < PositionCount; ++position) {
         const QWidget* mark = window.widget(Row(k).marks[position]);
         QVERIFY2(Seen(grab, window, mark) == AssetImage(MarkFile(marks[position])),
