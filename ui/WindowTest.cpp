@@ -512,4 +512,4 @@ void WindowTest::wholeGame()
 }
 
 QTEST_MAIN(WindowTest)
-#include "window_tests.moc"
+#include "WindowTest.moc"

@@ -357,4 +357,4 @@ void ProgramTest::closingWhenTheLogCannotBeWritten()
 }
 
 QTEST_MAIN(ProgramTest)
-#include "program_tests.moc"
+#include "ProgramTest.moc"
