@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMessage = " wurde die Hilfe aufgerufen !";
+constexpr const char* kLine = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
 
 // A log of about `size` bytes (whole CR LF lines) in a fresh folder; the
 // file is cut back to that size between two iterations.
@@ -38,7 +39,7 @@ public:
         folder_ = pattern;
         fs::create_directory(folder_ / "Marlwick");
         path_ = quirindo::LogFileNameIn(folder_.string());
-        const std::string line = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
+        const std::string line = kLine;
         std::string content;
         while (content.size() + line.size() <= size) {
             content += line;
@@ -60,6 +61,15 @@ private:
     std::size_t size_ = 0;
 };
 
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
 // WriteLog as the program calls it: the real clock and the user's formats.
 void WriteLogLine(benchmark::State& state)
 {
@@ -78,16 +88,9 @@ void WriteLogLine(benchmark::State& state)
 void PlainRewrite(benchmark::State& state)
 {
     const BenchLog log(static_cast<std::size_t>(state.range(0)));
-    const std::string line = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
     for (auto _ : state) {
-        std::string bytes;
-        {
-            std::ifstream in(log.Path(), std::ios::binary | std::ios::ate);
-            bytes.resize(static_cast<std::size_t>(in.tellg()));
-            in.seekg(0);
-            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        bytes += line;
+        std::string bytes = ReadWhole(log.Path());
+        bytes += kLine;
         {
             std::ofstream out(log.Path(), std::ios::binary | std::ios::trunc);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -106,16 +109,9 @@ void PlainRewrite(benchmark::State& state)
 void DurableRewrite(benchmark::State& state)
 {
     const BenchLog log(static_cast<std::size_t>(state.range(0)));
-    const std::string line = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !\r\n";
     for (auto _ : state) {
-        std::string bytes;
-        {
-            std::ifstream in(log.Path(), std::ios::binary | std::ios::ate);
-            bytes.resize(static_cast<std::size_t>(in.tellg()));
-            in.seekg(0);
-            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        bytes += line;
+        std::string bytes = ReadWhole(log.Path());
+        bytes += kLine;
         const int fd = ::open(log.Path().c_str(), O_WRONLY | O_TRUNC);
         if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
             state.SkipWithError("rewrite failed");

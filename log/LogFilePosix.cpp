@@ -1,8 +1,8 @@
 // LogFile on Linux and other Unix systems.
 #include "log/LogFile.h"
 
+#include "log/LogErrors.h"
 #include "log/LogLines.h"
-#include "platform/Exception.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,21 +15,6 @@
 namespace quirindo {
 
 namespace {
-
-[[noreturn]] void ThrowOpenError(const std::string& path)
-{
-    throw EFOpenError("Datei " + path + " kann nicht geöffnet werden");
-}
-
-[[noreturn]] void ThrowCreateError(const std::string& path)
-{
-    throw EFCreateError("Datei " + path + " kann nicht erstellt werden");
-}
-
-[[noreturn]] void ThrowWriteError()
-{
-    throw EWriteError("Stream-Write-Fehler");
-}
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {

@@ -1,8 +1,8 @@
 // LogFile on Windows.
 #include "log/LogFile.h"
 
+#include "log/LogErrors.h"
 #include "log/LogLines.h"
-#include "platform/Exception.h"
 
 #include <windows.h>
 
@@ -12,21 +12,6 @@
 namespace quirindo {
 
 namespace {
-
-[[noreturn]] void ThrowOpenError(const std::string& path)
-{
-    throw EFOpenError("Datei " + path + " kann nicht geöffnet werden");
-}
-
-[[noreturn]] void ThrowCreateError(const std::string& path)
-{
-    throw EFCreateError("Datei " + path + " kann nicht erstellt werden");
-}
-
-[[noreturn]] void ThrowWriteError()
-{
-    throw EWriteError("Stream-Write-Fehler");
-}
 
 std::string FolderOf(const std::string& path)
 {
