@@ -23,10 +23,10 @@ series() {  # series PROGRAM KEY [SCALE]: one value per pair
         awk -v v="$(value "$raw/$1.$i.txt" "$2")" -v s="${3:-1}" 'BEGIN { print v * s }'
     done
 }
-ratios() {  # ratios KEY: game / bare for each pair
+ratios() {  # ratios KEY [FLOOR]: game / floor (default bare) for each round
     local i
     for i in $(seq "$pairs"); do
-        awk -v g="$(value "$raw/game.$i.txt" "$1")" -v b="$(value "$raw/bare.$i.txt" "$1")" \
+        awk -v g="$(value "$raw/game.$i.txt" "$1")" -v b="$(value "$raw/${2:-bare}.$i.txt" "$1")" \
             'BEGIN { if (b > 0) print g / b }'
     done
 }
@@ -34,10 +34,12 @@ ratios() {  # ratios KEY: game / bare for each pair
 # row LABEL KEY SCALE DECIMALS TARGET_RATIO|-
 row() {
     local label=$1 key=$2 scale=$3 decimals=$4 target=$5
-    local bare game ratio pair target_text verdict
+    local bare controls game ratio pair byControls target_text verdict
     bare=$(series bare "$key" "$scale" | median)
+    controls=$(series controls "$key" "$scale" | median)
     game=$(series game "$key" "$scale" | median)
     ratio=$(awk -v g="$game" -v b="$bare" 'BEGIN { if (b > 0) printf "%.2f", g / b; else print "–" }')
+    byControls=$(awk -v g="$game" -v b="$controls" 'BEGIN { if (b > 0) printf "%.2f", g / b; else print "–" }')
     pair="–"
     if [ "$ratio" != "–" ]; then
         pair="$(ratios "$key" | median | xargs printf '%.2f') ($(ratios "$key" | minmax))"
@@ -47,7 +49,8 @@ row() {
     else
         target_text="≤ $target ×" verdict=$(met "$ratio" "<=" "$target")
     fi
-    echo "| $label | $(fmt "$bare" "$decimals") | $(fmt "$game" "$decimals") | $ratio | $pair | $target_text | $verdict |"
+    echo "| $label | $(fmt "$bare" "$decimals") | $(fmt "$controls" "$decimals") | $(fmt "$game" "$decimals") |" \
+        "$ratio | $pair | $target_text | $verdict | $byControls |"
 }
 
 echo "# Quirindo: measured figures"
@@ -57,12 +60,13 @@ echo "- Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc
     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM, Linux $(uname -r)"
 echo "- Debian $(cat /etc/debian_version), Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null)," \
     "Xvfb $(dpkg-query -W -f='${Version}' xvfb 2>/dev/null), g++ $(g++ -dumpfullversion 2>/dev/null)"
-echo "- $pairs pairs after one warm-up pair, bare window and game alternating (ABBA); medians."
+echo "- $pairs rounds after one warm-up round; each round starts the bare Qt window, the window of the game's"
+echo "  controls alone and the game, in the six orders in turn; medians over the rounds."
 echo
 echo "## Start-up, peak memory, idle cost"
 echo
-echo "| Measure | Bare Qt window | Quirindo | Ratio of medians | Ratio per pair: median (min–max) | Target | Met |"
-echo "|---|---|---|---|---|---|---|"
+echo "| Measure | Bare Qt window | Controls alone | Quirindo | Quirindo / bare | Per round: median (min–max) | Target | Met | Quirindo / controls |"
+echo "|---|---|---|---|---|---|---|---|---|"
 row "Start to window mapped (ms)" map_ms 1 1 1.10
 row "Start to first paint (ms)" paint_ms 1 1 1.20
 row "Peak resident memory, VmHWM 2 s after the map (MiB)" hwm_kb 0.0009765625 1 1.25

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures the game's window against the bare Qt window under an Xvfb of its
-# own, from outside both programs (bench/xwatch), and writes one file of
+# Measures the game's window against the bare Qt window (the toolkit's floor)
+# and against a window of the game's controls alone, under an Xvfb of its
+# own, from outside the programs (bench/xwatch), and writes one file of
 # "key=value" figures per run into the folder given.
 #
 # Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS
@@ -11,8 +12,9 @@ build=$1 out=$2 pairs=$3 stopwatch_runs=$4 stopwatch_seconds=$5
 xwatch=$build/bench/xwatch
 readout=$build/bench/readout
 bare=$build/bench/bare_window
+controls=$build/bench/controls_window
 game=$build/ui/quirindo
-for program in "$xwatch" "$readout" "$bare" "$game"; do
+for program in "$xwatch" "$readout" "$bare" "$controls" "$game"; do
     [ -x "$program" ] || { echo "bench: $program is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -43,24 +45,29 @@ run() {
     env -i PATH="$PATH" HOME="$scratch/home" LANG=de_DE.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
         XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" "$@"
 }
-startup() {  # startup NAME PROGRAM OUTFILE
-    run "$xwatch" --focus --settle 2 --idle 5 -- "$2" > "$3"
+startup() {  # startup NAME OUTFILE
+    local program
+    case $1 in
+        bare) program=$bare ;;
+        controls) program=$controls ;;
+        game) program=$game ;;
+    esac
+    run "$xwatch" --focus --settle 2 --idle 5 -- "$program" > "$2"
 }
 
-echo "Start-up, memory and idle: 1 warm-up pair, then $pairs pairs (bare window and game alternating)"
-startup bare "$bare" "$scratch/warm-bare.txt"
-startup game "$game" "$scratch/warm-game.txt"
+echo "Start-up, memory and idle: 1 warm-up round, then $pairs rounds of the bare window, the controls and the game"
+for name in bare controls game; do
+    startup "$name" "$scratch/warm-$name.txt"
+done
+# The six orders in turn, so that a slow drift of the machine hits all alike.
+orders=("bare controls game" "game controls bare" "controls game bare" "bare game controls"
+        "game bare controls" "controls bare game")
 for i in $(seq "$pairs"); do
-    # ABBA order, so that a slow drift of the machine hits both alike.
-    if [ $((i % 2)) -eq 1 ]; then
-        startup bare "$bare" "$out/bare.$i.txt"
-        startup game "$game" "$out/game.$i.txt"
-    else
-        startup game "$game" "$out/game.$i.txt"
-        startup bare "$bare" "$out/bare.$i.txt"
-    fi
-    printf '  pair %d: map %s / %s ms\n' "$i" \
-        "$(sed -n 's/^map_ms=//p' "$out/bare.$i.txt")" "$(sed -n 's/^map_ms=//p' "$out/game.$i.txt")"
+    for name in ${orders[$(((i - 1) % 6))]}; do
+        startup "$name" "$out/$name.$i.txt"
+    done
+    printf '  round %d: map %s / %s / %s ms\n' "$i" "$(sed -n 's/^map_ms=//p' "$out/bare.$i.txt")" \
+        "$(sed -n 's/^map_ms=//p' "$out/controls.$i.txt")" "$(sed -n 's/^map_ms=//p' "$out/game.$i.txt")"
 done
 
 # The stopwatch: a real click on "Prüfung 1" (Button1, 247,359 121x65) with
