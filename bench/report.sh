@@ -98,13 +98,14 @@ else
     readings=$(for f in "${started[@]}"; do value "$f" reading; done | paste -sd ' ')
     distances=$(for f in "${started[@]}"; do value "$f" distance; done | paste -sd ' ')
     outside=$(sw run_px_outside_per_tick)
+    boxes=$(for f in "${started[@]}"; do value "$f" run_outside_box; done | sort -u | paste -sd ' ')
     echo "| Measure | Median | Target | Met |"
     echo "|---|---|---|---|"
     echo "| CPU while running (ms per s, all threads) | $(fmt "$(sw run_cpu_ms_per_s)" 1) | – | – |"
     echo "| Wake-ups while running (per s, all threads) | $(fmt "$(sw run_wakeups_per_s)" 0) | – | – |"
     echo "| Repaints while running (damage rectangles per s) | $(fmt "$(sw run_repaints_per_s)" 1) | – | – |"
     echo "| Repainted area per tick (px) | $(fmt "$(sw run_px_per_tick)" 0) | the display only | – |"
-    echo "| … of it outside the stopwatch display (px per tick) | $(fmt "$outside" 1) | 0 | $(met "$outside" "==" 0) |"
+    echo "| … of it outside the stopwatch display (px per tick; where: ${boxes:-nowhere}) | $(fmt "$outside" 1) | 0 | $(met "$outside" "==" 0) |"
     echo "| Reading after $stopwatch_seconds s of real time (runs: $readings; pixel distance: $distances) | $(fmt "$(sw reading)" 2) s | $stopwatch_seconds,00 s | – |"
     echo "| Drift (%) | $(fmt "$drift" 2) | ≤ 0.5 | $(met "$abs_drift" "<=" 0.5) |"
     echo "| Click to the display's first repaint (ms) | $(fmt "$(sw click_to_display_ms)" 1) | – | – |"

@@ -62,6 +62,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Area() == 0) return b;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "xwatch: %s\n", message.c_str());
     std::exit(2);
@@ -270,6 +277,10 @@ private:
         Print("run_px_per_tick", static_cast<double>(runInside_ + runOutside_) / seconds / 100.0);
         Print("run_px_outside_per_tick", static_cast<double>(runOutside_) / seconds / 100.0);
         Print("run_stop_late_ms", 1000.0 * (stoppedAt - stopAt));
+        // Where the repaints outside the display were, relative to the window.
+        if (outsideBox_.Area() > 0)
+            std::printf("run_outside_box=%dx%d+%d+%d\n", outsideBox_.w, outsideBox_.h, outsideBox_.x - windowRect_.x,
+                        outsideBox_.y - windowRect_.y);
         // What the client had already sent is drawn by now; then take the pixels.
         usleep(100000);
         XSync(display_, False);
@@ -365,6 +376,7 @@ private:
             ++runEvents_;
             runInside_ += inside;
             runOutside_ += inWindow - inside;
+            if (inWindow > inside) outsideBox_ = Union(outsideBox_, Intersect(area, windowRect_));
         }
     }
 
@@ -409,6 +421,7 @@ private:
     double regionFirst_ = 0, countFrom_ = 0, clickSent_ = 0, clickAnswered_ = 0;
     pid_t helper_ = 0;  // a running xdotool
     long runEvents_ = 0, runInside_ = 0, runOutside_ = 0;
+    Rect outsideBox_;  // bounding box of the repaints outside the region
 };
 
 }  // namespace
