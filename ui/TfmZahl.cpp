@@ -25,10 +25,12 @@ TfmZahl* fmZahl = nullptr;
 
 namespace {
 
+// The sizes a window shows (title bar, task bar, switcher); the larger ones
+// are for desktop launchers and would only cost decoding here.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {32, 48, 64, 128, 256}) {
+    for (int size : {32, 48, 64}) {
         icon.addFile(QStringLiteral(":/icon/quirindo-%1.png").arg(size), QSize(size, size));
     }
     return icon;
@@ -87,8 +89,11 @@ TfmZahl::~TfmZahl()
 
 void TfmZahl::Build()
 {
+    // The marks and the cover are decoded now. The three overlays keep their
+    // compressed JPEG data (compiled into the program) until they are first
+    // shown, as a JPEG picture of the framework does; each is decoded once.
     for (Picture picture : {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc,
-                            Picture::Win, Picture::Loss, Picture::Legend, Picture::Cover}) {
+                            Picture::Cover}) {
         pictures_[picture] = QPixmap(PicturePath(picture));
     }
 
@@ -178,7 +183,11 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     case ControlKind::Image: {
         auto* image = static_cast<QLabel*>(widget);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unscaled, from the top-left corner
-        image->setPixmap(pictures_.at(design.picture));
+        if (IsOverlay(design.picture)) {
+            undecoded_[design.id] = design.picture;
+        } else {
+            image->setPixmap(pictures_.at(design.picture));
+        }
         break;
     }
     case ControlKind::Label: {
@@ -234,7 +243,28 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
     widget(id)->setEnabled(enabled);
 }
 
-void TfmZahl::SetVisible(ControlId id, bool visible) { widget(id)->setVisible(visible); }
+void TfmZahl::SetVisible(ControlId id, bool visible)
+{
+    if (visible) {
+        DecodeOverlay(id);
+    }
+    widget(id)->setVisible(visible);
+}
+
+void TfmZahl::DecodeOverlay(ControlId id)
+{
+    const auto pending = undecoded_.find(id);
+    if (pending != undecoded_.end()) {
+        static_cast<QLabel*>(control(id))->setPixmap(QPixmap(PicturePath(pending->second)));
+        undecoded_.erase(pending);
+    }
+}
+
+QPixmap TfmZahl::heldPicture(ControlId image)
+{
+    DecodeOverlay(image);
+    return static_cast<QLabel*>(control(image))->pixmap();
+}
 
 std::string TfmZahl::Text(ControlId field) const
 {

@@ -69,6 +69,10 @@ public:
 
     // The control with this id: a QWidget, or a QTimer for Timer1/Timer2.
     QObject* control(ControlId id) const;
+
+    // The picture an image control holds; an overlay not yet shown is
+    // decoded for it.
+    QPixmap heldPicture(ControlId image);
     QWidget* widget(ControlId id) const;
 
     // The controls, in the order the window's design declares them.
@@ -160,7 +164,10 @@ private:
 
     Game game_;
     std::map<ControlId, QObject*> controls_;
-    std::map<Picture, QPixmap> pictures_;  // every picture, loaded once
+    void DecodeOverlay(ControlId id);  // an overlay's picture, at its first showing
+
+    std::map<Picture, QPixmap> pictures_;  // the marks' and the cover's pictures
+    std::map<ControlId, Picture> undecoded_;  // overlays not yet shown
     bool activated_ = false;               // FormActivate has run
     bool closeQueried_ = false;            // FormCloseQuery has run
 };

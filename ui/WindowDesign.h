@@ -22,6 +22,12 @@ class TfmZahl;
 // The pictures of the window, each loaded once with it.
 enum class Picture { None, QuestionMark, LightBulb, RedCross, OkDisc, Win, Loss, Legend, Cover };
 
+// The full-window pictures shown over the board: win, loss, legend.
+constexpr bool IsOverlay(Picture picture)
+{
+    return picture == Picture::Win || picture == Picture::Loss || picture == Picture::Legend;
+}
+
 // The fonts of the window's font table.
 enum class FontRole { None, Window, Heading, Secret, Button, SmallButton, Digit };
 

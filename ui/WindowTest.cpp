@@ -196,11 +196,11 @@ void WindowTest::initialState()
     QCOMPARE(text.toStdString(), start.text);
 
     if (design.picture != Picture::None) {
-        const QImage shown = static_cast<QLabel*>(widget)->pixmap().toImage();
+        const QImage shown = window.heldPicture(design.id).toImage();
         QVERIFY(!shown.isNull());
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), QImage(PicturePath(design.picture)).convertToFormat(QImage::Format_RGB32));
         // The board's start state names the template (or the overlay) whose picture it holds.
-        const QImage held = static_cast<QLabel*>(window.widget(start.picture))->pixmap().toImage();
+        const QImage held = window.heldPicture(start.picture).toImage();
         QCOMPARE(shown, held);
     }
 
