@@ -191,9 +191,21 @@ QString PicturePath(Picture picture)
 void LoadEmbeddedFonts()
 {
     static const bool loaded = [] {
-        for (const char* file : {":/fonts/ComicNeue-Regular.otf", ":/fonts/ComicNeue-Bold.otf",
-                                 ":/fonts/LiberationSans-Bold.ttf"}) {
-            QFontDatabase::addApplicationFont(QString::fromUtf8(file));
+        // The embedded files are the very faces a Debian system installs
+        // (fonts-comic-neue, fonts-liberation2). Registering a face the
+        // system already has loads it a second time: its whole file is
+        // read, parsed and held in memory again, for nothing.
+        struct EmbeddedFace {
+            const char* file;
+            const char* family;
+            const char* style;
+        };
+        for (const EmbeddedFace& face : {EmbeddedFace{":/fonts/ComicNeue-Regular.otf", "Comic Neue", "Regular"},
+                                         EmbeddedFace{":/fonts/ComicNeue-Bold.otf", "Comic Neue", "Bold"},
+                                         EmbeddedFace{":/fonts/LiberationSans-Bold.ttf", "Liberation Sans", "Bold"}}) {
+            if (!QFontDatabase::styles(QString::fromUtf8(face.family)).contains(QString::fromUtf8(face.style))) {
+                QFontDatabase::addApplicationFont(QString::fromUtf8(face.file));
+            }
         }
         return true;
     }();
