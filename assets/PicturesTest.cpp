@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PicturesTest: the committed pictures are stored as the window expects them, and the
 // sources in src/ still draw exactly those pictures.
 #include "Pictures.h"
@@ -19,24 +20,23 @@ namespace {
 
 const QString kAssets = QStringLiteral(QUIRINDO_ASSETS);
 
-QByteArray ReadAsset(const QString& file) {
+QByteArray ReadAsset(const QString& file)
+{
     QFile stored(kAssets + "/" + file);
     return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
 }
 
-unsigned Little16(const QByteArray& bytes, qsizetype at) {
-    return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8;
-}
+unsigned Little16(const QByteArray& bytes, qsizetype at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; }
 
-quint32 Little32(const QByteArray& bytes, qsizetype at) {
+quint32 Little32(const QByteArray& bytes, qsizetype at)
+{
     return Little16(bytes, at) | quint32(Little16(bytes, at + 2)) << 16;
 }
 
-unsigned Big16(const QByteArray& bytes, qsizetype at) {
-    return quint8(bytes[at]) << 8 | quint8(bytes[at + 1]);
-}
+unsigned Big16(const QByteArray& bytes, qsizetype at) { return quint8(bytes[at]) << 8 | quint8(bytes[at + 1]); }
 
-QImage Decode(const QByteArray& bytes, const QByteArray& format) {
+QImage Decode(const QByteArray& bytes, const QByteArray& format)
+{
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -45,7 +45,8 @@ QImage Decode(const QByteArray& bytes, const QByteArray& format) {
 }
 
 // The mean absolute difference per channel between two images of one size.
-double MeanDifference(const QImage& a, const QImage& b) {
+double MeanDifference(const QImage& a, const QImage& b)
+{
     qint64 sum = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -57,25 +58,27 @@ double MeanDifference(const QImage& a, const QImage& b) {
     return double(sum) / (3.0 * a.width() * a.height());
 }
 
-void CheckBmp(const QByteArray& bytes, QSize size) {
+void CheckBmp(const QByteArray& bytes, QSize size)
+{
     const quint32 rowBytes = (size.width() * 3 + 3) / 4 * 4;
     QCOMPARE(bytes.left(2), QByteArray("BM"));
     QCOMPARE(Little32(bytes, 2), quint32(bytes.size()));
-    QCOMPARE(Little32(bytes, 10), 14u + 40u);                 // pixels right after the headers
-    QCOMPARE(Little32(bytes, 14), 40u);                       // BITMAPINFOHEADER
+    QCOMPARE(Little32(bytes, 10), 14u + 40u);  // pixels right after the headers
+    QCOMPARE(Little32(bytes, 14), 40u);        // BITMAPINFOHEADER
     QCOMPARE(qint32(Little32(bytes, 18)), size.width());
-    QCOMPARE(qint32(Little32(bytes, 22)), size.height());    // positive: bottom-up
-    QCOMPARE(Little16(bytes, 26), 1u);                        // planes
-    QCOMPARE(Little16(bytes, 28), 24u);                       // bits per pixel
-    QCOMPARE(Little32(bytes, 30), 0u);                        // BI_RGB: not compressed
+    QCOMPARE(qint32(Little32(bytes, 22)), size.height());  // positive: bottom-up
+    QCOMPARE(Little16(bytes, 26), 1u);                     // planes
+    QCOMPARE(Little16(bytes, 28), 24u);                    // bits per pixel
+    QCOMPARE(Little32(bytes, 30), 0u);                     // BI_RGB: not compressed
     QCOMPARE(quint32(bytes.size()), 54 + rowBytes * size.height());
 }
 
-void CheckJpeg(const QByteArray& bytes, QSize size) {
+void CheckJpeg(const QByteArray& bytes, QSize size)
+{
     QCOMPARE(Big16(bytes, 0), 0xffd8u);  // SOI
     QCOMPARE(Big16(bytes, 2), 0xffe0u);  // APP0 first
     QCOMPARE(bytes.mid(6, 5), QByteArray("JFIF", 5));
-    QCOMPARE(int(bytes[13]), 1);     // density in dots per inch
+    QCOMPARE(int(bytes[13]), 1);  // density in dots per inch
     QCOMPARE(Big16(bytes, 14), 96u);
     QCOMPARE(Big16(bytes, 16), 96u);
     // Walk the segments up to the start of the scan: exactly one frame header, baseline.
@@ -84,8 +87,8 @@ void CheckJpeg(const QByteArray& bytes, QSize size) {
     while (at + 4 <= bytes.size() && Big16(bytes, at) != 0xffda) {
         const unsigned marker = Big16(bytes, at);
         QVERIFY2((marker & 0xff00) == 0xff00, "a segment does not start with a marker");
-        const bool startOfFrame = marker >= 0xffc0 && marker <= 0xffcf && marker != 0xffc4 &&
-                                  marker != 0xffc8 && marker != 0xffcc;
+        const bool startOfFrame =
+            marker >= 0xffc0 && marker <= 0xffcf && marker != 0xffc4 && marker != 0xffc8 && marker != 0xffcc;
         if (startOfFrame) {
             frames.append(marker);
             QCOMPARE(Big16(bytes, at + 5), unsigned(size.height()));
@@ -93,11 +96,12 @@ void CheckJpeg(const QByteArray& bytes, QSize size) {
         }
         at += 2 + Big16(bytes, at + 2);
     }
-    QCOMPARE(frames, QList<unsigned>{0xffc0u});  // SOF0; no SOF2, so not progressive
+    QCOMPARE(frames, QList<unsigned>{0xffc0u});         // SOF0; no SOF2, so not progressive
     QCOMPARE(Big16(bytes, bytes.size() - 2), 0xffd9u);  // EOI
 }
 
-void CheckIco(const QByteArray& bytes) {
+void CheckIco(const QByteArray& bytes)
+{
     QCOMPARE(Little16(bytes, 0), 0u);
     QCOMPARE(Little16(bytes, 2), 1u);  // an icon
     QCOMPARE(Little16(bytes, 4), 1u);  // with one image
@@ -107,10 +111,10 @@ void CheckIco(const QByteArray& bytes) {
     QCOMPARE(Little16(bytes, 12), 4u);       // bits per pixel
     const quint32 offset = Little32(bytes, 18);
     QCOMPARE(Little32(bytes, 14), quint32(bytes.size()) - offset);
-    QCOMPARE(Little32(bytes, offset), 40u);                // BITMAPINFOHEADER
-    QCOMPARE(Little32(bytes, offset + 8), 64u);            // colour bitmap and mask
+    QCOMPARE(Little32(bytes, offset), 40u);      // BITMAPINFOHEADER
+    QCOMPARE(Little32(bytes, offset + 8), 64u);  // colour bitmap and mask
     QCOMPARE(Little16(bytes, offset + 14), 4u);
-    QCOMPARE(Little32(bytes, offset + 16), 0u);            // BI_RGB
+    QCOMPARE(Little32(bytes, offset + 16), 0u);  // BI_RGB
     // Palette, 32 rows of 16 bytes of colour, 32 rows of 4 bytes of mask.
     QCOMPARE(quint32(bytes.size()) - offset, 40u + 16 * 4 + 32 * 16 + 32 * 4);
 }
@@ -121,11 +125,10 @@ class PicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        LoadFonts(kAssets);
-    }
+    void initTestCase() { LoadFonts(kAssets); }
 
-    void storedFile_data() {
+    void storedFile_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Encoding>("encoding");
         QTest::addColumn<QSize>("size");
@@ -145,7 +148,8 @@ private slots:
 
     // The bytes say what the window and the desktop expect, and Qt's readers (libjpeg for
     // the JPEG pictures) decode each file to its size.
-    void storedFile() {
+    void storedFile()
+    {
         QFETCH(QString, file);
         QFETCH(Encoding, encoding);
         QFETCH(QSize, size);
@@ -153,10 +157,22 @@ private slots:
         QVERIFY2(!bytes.isEmpty(), qPrintable("cannot read assets/" + file));
         QByteArray format;
         switch (encoding) {
-        case Encoding::Bmp: CheckBmp(bytes, size); format = "bmp"; break;
-        case Encoding::Jpeg: CheckJpeg(bytes, size); format = "jpeg"; break;
-        case Encoding::Ico: CheckIco(bytes); format = "ico"; break;
-        case Encoding::Png: QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n")); format = "png"; break;
+        case Encoding::Bmp:
+            CheckBmp(bytes, size);
+            format = "bmp";
+            break;
+        case Encoding::Jpeg:
+            CheckJpeg(bytes, size);
+            format = "jpeg";
+            break;
+        case Encoding::Ico:
+            CheckIco(bytes);
+            format = "ico";
+            break;
+        case Encoding::Png:
+            QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
+            format = "png";
+            break;
         case Encoding::Svg: {
             QSvgRenderer renderer(bytes);
             QVERIFY(renderer.isValid());
@@ -181,7 +197,8 @@ private slots:
         }
     }
 
-    void regenerated_data() {
+    void regenerated_data()
+    {
         QTest::addColumn<int>("index");
         for (std::size_t i = 0; i < PictureFiles().size(); ++i) {
             QTest::newRow(qPrintable(PictureFiles()[i].file)) << int(i);
@@ -190,13 +207,14 @@ private slots:
 
     // Drawing from the sources again gives the committed files: the bitmaps, the icon and
     // the SVG exactly, the JPEG pictures within what a different libjpeg may change.
-    void regenerated() {
+    void regenerated()
+    {
         QFETCH(int, index);
         const PictureFile& picture = PictureFiles()[index];
         const QByteArray stored = ReadAsset(picture.file);
         const QByteArray drawn = picture.render(kAssets);
-        const QByteArray advice = "assets/" + picture.file.toUtf8() +
-                                  " differs from what assets/src draws: run tools/pictures/regenerate";
+        const QByteArray advice =
+            "assets/" + picture.file.toUtf8() + " differs from what assets/src draws: run tools/pictures/regenerate";
         switch (picture.encoding) {
         case Encoding::Bmp:
         case Encoding::Ico:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogBench: the cost of adding one line to the activity log, beside its
 // floors: a plain read and rewrite of the same bytes with the C++ library,
 // and the same rewrite flushed to the disk. Prints the ratios for each size
@@ -9,13 +10,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <string>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,7 +114,8 @@ void DurableRewrite(benchmark::State& state)
         std::string bytes = ReadWhole(log.Path());
         bytes += kLine;
         const int fd = ::open(log.Path().c_str(), O_WRONLY | O_TRUNC);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0) {
             state.SkipWithError("rewrite failed");
         }
         if (fd >= 0) {
@@ -129,14 +131,26 @@ void DurableRewrite(benchmark::State& state)
 constexpr std::int64_t kKiB = 1024;
 constexpr int kRepetitions = 5;
 BENCHMARK(WriteLogLine)
-    ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
-    ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+    ->Arg(kKiB)
+    ->Arg(kKiB* kKiB)
+    ->Arg(10 * kKiB * kKiB)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainRewrite)
-    ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
-    ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+    ->Arg(kKiB)
+    ->Arg(kKiB* kKiB)
+    ->Arg(10 * kKiB * kKiB)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(DurableRewrite)
-    ->Arg(kKiB)->Arg(kKiB * kKiB)->Arg(10 * kKiB * kKiB)
-    ->UseRealTime()->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+    ->Arg(kKiB)
+    ->Arg(kKiB* kKiB)
+    ->Arg(10 * kKiB * kKiB)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 
 double Median(std::vector<double> values)
 {

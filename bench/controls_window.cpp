@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // controls_window: the game window's controls and nothing else. The 74
 // widgets of the window's design table (buttons, editable digit fields,
 // panels, labels, framed texts) with their places, texts and fonts, built
@@ -34,9 +35,7 @@ int main(int argc, char** argv)
         const QString text = QString::fromUtf8(design.text);
         QWidget* widget = nullptr;
         switch (design.id.kind) {
-        case ControlKind::Button:
-            widget = new QPushButton(text, parent);
-            break;
+        case ControlKind::Button: widget = new QPushButton(text, parent); break;
         case ControlKind::ComboBox: {
             auto* field = new QComboBox(parent);
             field->setEditable(true);
@@ -65,8 +64,7 @@ int main(int argc, char** argv)
             widget = label;
             break;
         }
-        case ControlKind::Timer:
-            continue;
+        case ControlKind::Timer: continue;
         }
         const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;
         widget->setGeometry(design.left + offset, design.top + offset, design.width, design.height);

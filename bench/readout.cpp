@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readout: reads the stopwatch display from a picture of it taken off the
 // screen (bench/xwatch --grab), by comparing the picture with the window's
 // own rendering of every candidate reading. The window is the game's real

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the raw figures of bench/run-window.sh and log_bench into the
 # Markdown table of ./benchmark: medians, the ratio game / bare window, and
 # each figure against its target.

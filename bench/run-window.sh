@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game's window against the bare Qt window (the toolkit's floor)
 # and against a window of the game's controls alone, under an Xvfb of its
 # own, from outside the programs (bench/xwatch), and writes one file of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xwatch: starts one program and watches it from outside, as an X client of
 // the same server, printing its figures as "key=value" lines:
 //   map_ms      start (just before fork) to the MapNotify of its top-level window
@@ -44,7 +45,8 @@ extern char** environ;
 
 namespace {
 
-double Now() {
+double Now()
+{
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
@@ -55,21 +57,26 @@ struct Rect {
     long Area() const { return static_cast<long>(w) * h; }
 };
 
-Rect Intersect(const Rect& a, const Rect& b) {
+Rect Intersect(const Rect& a, const Rect& b)
+{
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return {};
+    if (x1 <= x0 || y1 <= y0)
+        return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Area() == 0) return b;
+Rect Union(const Rect& a, const Rect& b)
+{
+    if (a.Area() == 0)
+        return b;
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void Fail(const std::string& message)
+{
     std::fprintf(stderr, "xwatch: %s\n", message.c_str());
     std::exit(2);
 }
@@ -82,13 +89,16 @@ struct Usage {
     int threads = 0;
 };
 
-Usage ReadUsage(pid_t pid) {
+Usage ReadUsage(pid_t pid)
+{
     Usage usage;
     const std::string taskDir = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = opendir(taskDir.c_str());
-    if (!dir) return usage;
+    if (!dir)
+        return usage;
     while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
+        if (entry->d_name[0] == '.')
+            continue;
         const std::string base = taskDir + "/" + entry->d_name;
         std::ifstream stat(base + "/stat");
         std::string line;
@@ -98,8 +108,10 @@ Usage ReadUsage(pid_t pid) {
             std::string field;
             long utime = 0, stime = 0;
             for (int i = 3; i <= 15 && rest >> field; ++i) {
-                if (i == 14) utime = std::atol(field.c_str());
-                if (i == 15) stime = std::atol(field.c_str());
+                if (i == 14)
+                    utime = std::atol(field.c_str());
+                if (i == 15)
+                    stime = std::atol(field.c_str());
             }
             usage.ticks += utime + stime;
         }
@@ -113,11 +125,13 @@ Usage ReadUsage(pid_t pid) {
     return usage;
 }
 
-long ReadHwmKb(pid_t pid) {
+long ReadHwmKb(pid_t pid)
+{
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
     return -1;
 }
 
@@ -125,14 +139,16 @@ double TicksToMs(long ticks) { return 1000.0 * static_cast<double>(ticks) / stat
 
 // Starts xdotool with these arguments; the caller waits for it with the
 // event pump, so that no X event is read late while it runs.
-pid_t StartXdotool(const std::vector<std::string>& args) {
+pid_t StartXdotool(const std::vector<std::string>& args)
+{
     std::vector<std::string> copy = args;
     copy.insert(copy.begin(), "xdotool");
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) Fail("cannot run xdotool");
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        Fail("cannot run xdotool");
     return pid;
 }
 
@@ -145,47 +161,65 @@ struct Options {
     std::vector<char*> program;
 };
 
-Options ParseOptions(int argc, char** argv) {
+Options ParseOptions(int argc, char** argv)
+{
     Options o;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
-            if (i + 1 >= argc) Fail("missing value after " + a);
+            if (i + 1 >= argc)
+                Fail("missing value after " + a);
             return argv[++i];
         };
-        if (a == "--") { ++i; break; }
-        if (a == "--settle") o.settle = std::atof(next().c_str());
-        else if (a == "--idle") o.idle = std::atof(next().c_str());
-        else if (a == "--run") o.run = std::atof(next().c_str());
-        else if (a == "--focus") o.focus = true;
-        else if (a == "--trace") o.trace = true;
-        else if (a == "--grab") o.grab = next();
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a == "--settle")
+            o.settle = std::atof(next().c_str());
+        else if (a == "--idle")
+            o.idle = std::atof(next().c_str());
+        else if (a == "--run")
+            o.run = std::atof(next().c_str());
+        else if (a == "--focus")
+            o.focus = true;
+        else if (a == "--trace")
+            o.trace = true;
+        else if (a == "--grab")
+            o.grab = next();
         else if (a == "--click") {
             int x = 0, y = 0;
-            if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2) Fail("--click X,Y");
+            if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2)
+                Fail("--click X,Y");
             o.click = std::make_pair(x, y);
         } else if (a == "--region") {
             Rect r;
-            if (std::sscanf(next().c_str(), "%d,%d,%d,%d", &r.x, &r.y, &r.w, &r.h) != 4) Fail("--region X,Y,W,H");
+            if (std::sscanf(next().c_str(), "%d,%d,%d,%d", &r.x, &r.y, &r.w, &r.h) != 4)
+                Fail("--region X,Y,W,H");
             o.region = r;
-        } else Fail("unknown option " + a);
+        } else
+            Fail("unknown option " + a);
     }
     for (; i < argc; ++i) o.program.push_back(argv[i]);
-    if (o.program.empty()) Fail("no program given");
+    if (o.program.empty())
+        Fail("no program given");
     o.program.push_back(nullptr);
     return o;
 }
 
 class Watcher {
 public:
-    explicit Watcher(const Options& options) : options_(options) {
+    explicit Watcher(const Options& options) : options_(options)
+    {
         display_ = XOpenDisplay(nullptr);
-        if (!display_) Fail("cannot open the X display");
+        if (!display_)
+            Fail("cannot open the X display");
         fcntl(ConnectionNumber(display_), F_SETFD, FD_CLOEXEC);
         root_ = DefaultRootWindow(display_);
         int error = 0;
-        if (!XDamageQueryExtension(display_, &damageEvent_, &error)) Fail("the X server has no DAMAGE extension");
+        if (!XDamageQueryExtension(display_, &damageEvent_, &error))
+            Fail("the X server has no DAMAGE extension");
         pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
         XSelectInput(display_, root_, SubstructureNotifyMask);
         // Raw rectangles on the root window: every drawing anywhere on the
@@ -194,10 +228,12 @@ public:
         XSync(display_, False);
     }
 
-    int Run() {
+    int Run()
+    {
         start_ = Now();
         pid_ = fork();
-        if (pid_ < 0) Fail("fork failed");
+        if (pid_ < 0)
+            Fail("fork failed");
         if (pid_ == 0) {
             execvp(options_.program[0], options_.program.data());
             std::perror("xwatch: exec");
@@ -206,11 +242,15 @@ public:
 
         // Start-up: wait for the map, then for the first paint inside it.
         Pump(start_ + 30.0, [&] { return mapped_ > 0 && painted_ > 0; });
-        if (mapped_ == 0) { Stop(); Fail("no window was mapped within 30 s"); }
+        if (mapped_ == 0) {
+            Stop();
+            Fail("no window was mapped within 30 s");
+        }
         Print("map_ms", 1000.0 * (mapped_ - start_));
         Print("paint_ms", painted_ > 0 ? 1000.0 * (painted_ - start_) : -1.0);
         Print("paint_px", static_cast<double>(firstPaintArea_));
-        if (options_.focus) Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+        if (options_.focus)
+            Xdotool({"windowfocus", "--sync", std::to_string(window_)});
 
         // Peak memory after the start-up, then the idle cost.
         Pump(mapped_ + options_.settle, [] { return false; });
@@ -227,24 +267,27 @@ public:
         Print("idle_repaints", static_cast<double>(damageEvents_ - idleDamage0));
         Print("threads", idle1.threads);
 
-        if (options_.click && options_.region) WatchStopwatch();
+        if (options_.click && options_.region)
+            WatchStopwatch();
         Stop();
         return 0;
     }
 
 private:
     // The stopwatch: one click, then `run` seconds from the display's first repaint.
-    void WatchStopwatch() {
+    void WatchStopwatch()
+    {
         region_ = *options_.region;
         region_.x += windowRect_.x;
         region_.y += windowRect_.y;
         const auto [cx, cy] = *options_.click;
-        if (!options_.focus) Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+        if (!options_.focus)
+            Xdotool({"windowfocus", "--sync", std::to_string(window_)});
         regionFirst_ = 0;
         watchRegion_ = true;
         clickSent_ = Now();
-        Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(cx), std::to_string(cy),
-                 "click", "1"});
+        Xdotool(
+            {"mousemove", "--window", std::to_string(window_), std::to_string(cx), std::to_string(cy), "click", "1"});
         Pump(clickSent_ + 5.0, [&] { return regionFirst_ > 0; });
         if (regionFirst_ == 0) {
             Print("run_started", 0);
@@ -284,23 +327,29 @@ private:
         // What the client had already sent is drawn by now; then take the pixels.
         usleep(100000);
         XSync(display_, False);
-        if (!options_.grab.empty()) Grab(region_, options_.grab);
+        if (!options_.grab.empty())
+            Grab(region_, options_.grab);
     }
 
     // Runs xdotool and reads X events, timed as they come, until it ends.
-    double Xdotool(const std::vector<std::string>& args) {
+    double Xdotool(const std::vector<std::string>& args)
+    {
         helper_ = StartXdotool(args);
         Pump(Now() + 10.0, [&] { return helper_ == 0; });
-        if (helper_ != 0) Fail("xdotool did not finish");
+        if (helper_ != 0)
+            Fail("xdotool did not finish");
         return Now();
     }
 
-    void Grab(const Rect& r, const std::string& path) {
-        XImage* image = XGetImage(display_, root_, r.x, r.y, static_cast<unsigned>(r.w),
-                                  static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
-        if (!image) Fail("XGetImage failed");
+    void Grab(const Rect& r, const std::string& path)
+    {
+        XImage* image = XGetImage(display_, root_, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            Fail("XGetImage failed");
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (!out) Fail("cannot write " + path);
+        if (!out)
+            Fail("cannot write " + path);
         std::fprintf(out, "P6\n%d %d\n255\n", r.w, r.h);
         for (int y = 0; y < r.h; ++y)
             for (int x = 0; x < r.w; ++x) {
@@ -315,25 +364,29 @@ private:
     }
 
     // Reads X events until `done` holds or the deadline passes.
-    void Pump(double deadline, const std::function<bool()>& done) {
+    void Pump(double deadline, const std::function<bool()>& done)
+    {
         const int fd = ConnectionNumber(display_);
         while (!done()) {
             while (XPending(display_)) {
                 XEvent event;
                 XNextEvent(display_, &event);
                 Handle(event, Now());
-                if (done()) return;
+                if (done())
+                    return;
             }
             if (helper_ != 0) {
                 int status = 0;
                 if (waitpid(helper_, &status, WNOHANG) == helper_) {
-                    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "xwatch: xdotool failed\n");
+                    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                        std::fprintf(stderr, "xwatch: xdotool failed\n");
                     helper_ = 0;
                     continue;
                 }
             }
             const double left = deadline - Now();
-            if (left <= 0) return;
+            if (left <= 0)
+                return;
             pollfd p{fd, POLLIN, 0};
             // While xdotool runs, look at it every 2 ms.
             const int wait = static_cast<int>(left * 1000.0) + 1;
@@ -341,62 +394,74 @@ private:
         }
     }
 
-    void Handle(const XEvent& event, double when) {
+    void Handle(const XEvent& event, double when)
+    {
         if (event.type == MapNotify && mapped_ == 0 && event.xmap.event == root_ && !event.xmap.override_redirect) {
-            if (!OwnedByChild(event.xmap.window)) return;
+            if (!OwnedByChild(event.xmap.window))
+                return;
             mapped_ = when;
             window_ = event.xmap.window;
             XWindowAttributes attributes;
             XGetWindowAttributes(display_, window_, &attributes);
             windowRect_ = {attributes.x, attributes.y, attributes.width, attributes.height};
             if (options_.trace)
-                std::fprintf(stderr, "%9.3f ms map 0x%lx %dx%d+%d+%d\n", 1000 * (when - start_), window_,
-                             windowRect_.w, windowRect_.h, windowRect_.x, windowRect_.y);
+                std::fprintf(stderr, "%9.3f ms map 0x%lx %dx%d+%d+%d\n", 1000 * (when - start_), window_, windowRect_.w,
+                             windowRect_.h, windowRect_.x, windowRect_.y);
             return;
         }
-        if (event.type != damageEvent_ + XDamageNotify) return;
+        if (event.type != damageEvent_ + XDamageNotify)
+            return;
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
         const Rect area{damage.area.x, damage.area.y, damage.area.width, damage.area.height};
         if (options_.trace)
             std::fprintf(stderr, "%9.3f ms damage %dx%d+%d+%d\n", 1000 * (when - start_), area.w, area.h, area.x,
                          area.y);
-        if (mapped_ == 0) return;
+        if (mapped_ == 0)
+            return;
         const long inWindow = Intersect(area, windowRect_).Area();
-        if (inWindow == 0) return;
+        if (inWindow == 0)
+            return;
         ++damageEvents_;
         if (painted_ == 0) {
             painted_ = when;
             firstPaintArea_ = inWindow;
         }
         // The click's first repaint anywhere in the window: the handler has run.
-        if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_) clickAnswered_ = when;
-        if (watchRegion_ && regionFirst_ == 0 && Intersect(area, region_).Area() > 0) regionFirst_ = when;
+        if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_)
+            clickAnswered_ = when;
+        if (watchRegion_ && regionFirst_ == 0 && Intersect(area, region_).Area() > 0)
+            regionFirst_ = when;
         if (counting_) {
             const long inside = Intersect(area, region_).Area();
             ++runEvents_;
             runInside_ += inside;
             runOutside_ += inWindow - inside;
-            if (inWindow > inside) outsideBox_ = Union(outsideBox_, Intersect(area, windowRect_));
+            if (inWindow > inside)
+                outsideBox_ = Union(outsideBox_, Intersect(area, windowRect_));
         }
     }
 
     // True when the window's _NET_WM_PID names the started program, or when
     // the window carries no such property.
-    bool OwnedByChild(Window window) {
+    bool OwnedByChild(Window window)
+    {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(display_, window, pidAtom_, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                               &data) != Success || !data)
+                               &data) != Success ||
+            !data)
             return true;
         const long pid = count == 1 && format == 32 ? *reinterpret_cast<long*>(data) : pid_;
         XFree(data);
         return pid == pid_;
     }
 
-    void Stop() {
-        if (pid_ <= 0) return;
+    void Stop()
+    {
+        if (pid_ <= 0)
+            return;
         kill(pid_, SIGKILL);
         kill(pid_, SIGCONT);
         waitpid(pid_, nullptr, 0);
@@ -426,7 +491,8 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     signal(SIGPIPE, SIG_IGN);
     return Watcher(ParseOptions(argc, argv)).Run();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control ids: how the game names the window's controls. Every control is a
 // kind and its number as the window's design numbers it (ComboBox(7),
 // Image(21), Timer(2)); the board's rows are a table over these ids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guess evaluation: the rule of the game. Each position of a row is judged
 // by itself against the secret's four digits; nothing is counted.
 #pragma once
@@ -33,7 +34,7 @@ TMarkKind MarkOf(std::int32_t value, int position, const Digits& secret);
 // with the field's text.
 class RowEvaluation {
 public:
-    using ReadField = std::function<std::string(int position)>;          // position 1..4
+    using ReadField = std::function<std::string(int position)>;         // position 1..4
     using SetMark = std::function<void(int position, TMarkKind kind)>;  // position 1..4
 
     RowEvaluation(const Digits& secret, ReadField readField, SetMark setMark);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Evaluation.h"
 #include "platform/Exception.h"
 
@@ -8,10 +9,7 @@ namespace {
 
 using Marks = std::array<TMarkKind, 4>;
 
-Digits DigitsOf(const std::string& four)
-{
-    return {four[0] - '0', four[1] - '0', four[2] - '0', four[3] - '0'};
-}
+Digits DigitsOf(const std::string& four) { return {four[0] - '0', four[1] - '0', four[2] - '0', four[3] - '0'}; }
 
 // A row as four field texts, with the marks it shows and every field read.
 struct Fields {
@@ -58,16 +56,13 @@ TEST_P(CompleteEvaluation, GivesTheMarksAndTheWin)
 
 constexpr TMarkKind X = mkExact, E = mkElsewhere, A = mkAbsent;
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompleteEvaluation, testing::Values(
-    Complete{"1234", "1234", {X, X, X, X}, true},
-    Complete{"0000", "0000", {X, X, X, X}, true},
-    Complete{"1234", "5678", {A, A, A, A}, false},
-    Complete{"1234", "4321", {E, E, E, E}, false},
-    Complete{"1234", "1111", {X, E, E, E}, false},
-    Complete{"0009", "9999", {E, E, E, X}, false},
-    Complete{"0007", "7000", {E, X, X, E}, false},
-    Complete{"1122", "1212", {X, E, E, X}, false},
-    Complete{"1122", "2211", {E, E, E, E}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompleteEvaluation,
+    testing::Values(Complete{"1234", "1234", {X, X, X, X}, true}, Complete{"0000", "0000", {X, X, X, X}, true},
+                    Complete{"1234", "5678", {A, A, A, A}, false}, Complete{"1234", "4321", {E, E, E, E}, false},
+                    Complete{"1234", "1111", {X, E, E, E}, false}, Complete{"0009", "9999", {E, E, E, X}, false},
+                    Complete{"0007", "7000", {E, X, X, E}, false}, Complete{"1122", "1212", {X, E, E, X}, false},
+                    Complete{"1122", "2211", {E, E, E, E}, false}));
 
 struct Failing {
     std::array<std::string, 4> texts;
@@ -96,13 +91,11 @@ TEST_P(FailingEvaluation, StopsAtTheFirstBadFieldWithTheMarksSoFar)
     EXPECT_EQ(row.marks, f.marksLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailingEvaluation, testing::Values(
-    Failing{{"", "2", "3", "4"}, 1, {A, A, A, A}},
-    Failing{{"1", "", "3", "4"}, 2, {A, A, A, A}},
-    Failing{{"1", "2", "3", ""}, 4, {A, A, A, A}},
-    Failing{{"2", "x", "3", "4"}, 2, {E, A, A, A}},
-    Failing{{"2", "1", "x", ""}, 3, {E, E, A, A}},
-    Failing{{"5", "6", "7", ""}, 4, {A, A, A, A}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingEvaluation,
+    testing::Values(Failing{{"", "2", "3", "4"}, 1, {A, A, A, A}}, Failing{{"1", "", "3", "4"}, 2, {A, A, A, A}},
+                    Failing{{"1", "2", "3", ""}, 4, {A, A, A, A}}, Failing{{"2", "x", "3", "4"}, 2, {E, A, A, A}},
+                    Failing{{"2", "1", "x", ""}, 3, {E, E, A, A}}, Failing{{"5", "6", "7", ""}, 4, {A, A, A, A}}));
 
 TEST(RowEvaluation, RunsItsStagesInOrderAndReadsEachFieldOnce)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Game.h"
 
 #include <cassert>
@@ -80,8 +81,7 @@ void Game::CheckRow(int k)
     }
 
     RowEvaluation evaluation(
-        secret_.AllDigits(),
-        [&](int position) { return window_.Text(row.fields[position - 1]); },
+        secret_.AllDigits(), [&](int position) { return window_.Text(row.fields[position - 1]); },
         [&](int position, TMarkKind kind) { SetMark(row.marks[position - 1], kind); });
 
     // 3. Every mark of the row starts as a cross.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game: the state and the event handlers of the game, free of any window
 // toolkit. The window calls a handler when its control's event fires; the
 // game answers only through the GameWindow's control operations and the
@@ -35,15 +36,15 @@ public:
     void Button3Click() { CheckRow(3); }
     void Button4Click() { CheckRow(4); }
     void Button5Click() { CheckRow(5); }
-    void CheckRow(int k);   // check of row k, 1..5
-    void Button7Click();    // "Neustart"
-    void Timer1Timer();     // end of an overlay, 3000 ms after ShowOverlay
-    void Timer2Timer();     // stopwatch tick, every 10 ms while it runs
-    void ShowOverlay();     // result or legend over the hidden board
+    void CheckRow(int k);  // check of row k, 1..5
+    void Button7Click();   // "Neustart"
+    void Timer1Timer();    // end of an overlay, 3000 ms after ShowOverlay
+    void Timer2Timer();    // stopwatch tick, every 10 ms while it runs
+    void ShowOverlay();    // result or legend over the hidden board
 
     // Help and level.
-    void Button8Click();    // "Hilfe"
-    void Button9Click();    // "Schwer" / "Leicht"
+    void Button8Click();  // "Hilfe"
+    void Button9Click();  // "Schwer" / "Leicht"
 
     // New secret from the clock second, written to StaticText1 and Label2-Label5.
     void DrawSecret();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameLog: how the game writes to the activity log. A caller sets LogText to
 // the message and calls WriteLog, which appends the dated line and leaves
 // that line in LogText.

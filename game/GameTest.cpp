@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games on the in-memory board: the tests press the buttons by calling
 // their handlers, tick the stopwatch and end overlays by calling the timer
 // handlers, and read the board afterwards.
@@ -101,7 +102,8 @@ TEST_P(WholeGames, EndWithTheResultOverlayAndThenTheBoardOver)
 {
     const WholeGame& g = GetParam();
     game.FormActivate();
-    if (g.hard) ToHardLevel();
+    if (g.hard)
+        ToHardLevel();
     const int rows = static_cast<int>(g.guesses.size());
     for (int k = 1; k <= rows; ++k) {
         Guess(k, g.guesses[k - 1]);
@@ -120,8 +122,9 @@ TEST_P(WholeGames, EndWithTheResultOverlayAndThenTheBoardOver)
     ExpectOverlay(g.overlay);
     EXPECT_FALSE(board.Enabled(Timer(2)));
     const Statistics& s = game.Stats();
-    EXPECT_EQ(std::tie(s.GamesPlayed, s.EasyWins, s.EasyLosses, s.HardWins, s.HardLosses),
-              std::tie(g.stats.GamesPlayed, g.stats.EasyWins, g.stats.EasyLosses, g.stats.HardWins, g.stats.HardLosses));
+    EXPECT_EQ(
+        std::tie(s.GamesPlayed, s.EasyWins, s.EasyLosses, s.HardWins, s.HardLosses),
+        std::tie(g.stats.GamesPlayed, g.stats.EasyWins, g.stats.EasyLosses, g.stats.HardWins, g.stats.HardLosses));
 
     game.Timer1Timer();
 
@@ -130,7 +133,8 @@ TEST_P(WholeGames, EndWithTheResultOverlayAndThenTheBoardOver)
     for (int n = 25; n <= 27; ++n) EXPECT_FALSE(board.Visible(Image(n)));
     EXPECT_TRUE(board.Visible(StaticText(1)));
     EXPECT_EQ(board.Text(StaticText(1)), "3459");
-    EXPECT_EQ(board.Text(StaticText(2)), "0," + std::to_string(3 * (rows - 1) / 10) + std::to_string(3 * (rows - 1) % 10) + " s");
+    EXPECT_EQ(board.Text(StaticText(2)),
+              "0," + std::to_string(3 * (rows - 1) / 10) + std::to_string(3 * (rows - 1) % 10) + " s");
     for (int b = 1; b <= 5; ++b) EXPECT_FALSE(board.Enabled(Button(b))) << "Button" << b;
     EXPECT_TRUE(board.Enabled(Button(6)));
     EXPECT_TRUE(board.Enabled(Button(7)));
@@ -158,13 +162,19 @@ Statistics Counted(int easyWins, int easyLosses, int hardWins, int hardLosses)
     return {easyWins + easyLosses + hardWins + hardLosses, easyWins, easyLosses, hardWins, hardLosses};
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, WholeGames, testing::Values(
-    WholeGame{"WonAtRow1Easy", false, {"3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
-    WholeGame{"WonAtRow3Easy", false, {"1111", "9543", "3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
-    WholeGame{"LostAfterFiveRowsEasy", false, {"0000", "1111", "9543", "3333", "3495"}, Image(26),
-              Counted(0, 1, 0, 0), {X, X, E, E}},
-    WholeGame{"WonAtRow3Hard", true, {"0000", "1111", "3459"}, Image(25), Counted(0, 0, 1, 0), {X, X, X, X}},
-    WholeGame{"LostAtRow3Hard", true, {"0000", "1111", "9543"}, Image(26), Counted(0, 0, 0, 1), {E, E, E, E}}),
+INSTANTIATE_TEST_SUITE_P(
+    Games, WholeGames,
+    testing::Values(
+        WholeGame{"WonAtRow1Easy", false, {"3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
+        WholeGame{"WonAtRow3Easy", false, {"1111", "9543", "3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
+        WholeGame{"LostAfterFiveRowsEasy",
+                  false,
+                  {"0000", "1111", "9543", "3333", "3495"},
+                  Image(26),
+                  Counted(0, 1, 0, 0),
+                  {X, X, E, E}},
+        WholeGame{"WonAtRow3Hard", true, {"0000", "1111", "3459"}, Image(25), Counted(0, 0, 1, 0), {X, X, X, X}},
+        WholeGame{"LostAtRow3Hard", true, {"0000", "1111", "9543"}, Image(26), Counted(0, 0, 0, 1), {E, E, E, E}}),
     [](const testing::TestParamInfo<WholeGame>& info) { return std::string(info.param.name); });
 
 TEST_F(GameFlow, WinAtRow1KeepsTheUpperRowsOpenAndTheWonRowShowsFourExactMarks)
@@ -194,8 +204,7 @@ TEST_F(GameFlow, ARowCheckRunsItsStepsInOrder)
         "CopyPicture Image4 Image23",
         // the win
         "SetVisible StaticText1 1", "CopyPicture Image1 Image24", "CopyPicture Image2 Image24",
-        "CopyPicture Image3 Image24", "CopyPicture Image4 Image24", "SetEnabled Button1 0",
-        "SetEnabled Button7 1",
+        "CopyPicture Image3 Image24", "CopyPicture Image4 Image24", "SetEnabled Button1 0", "SetEnabled Button7 1",
         // no elsewhere mark in 3459; exact marks
         "CopyPicture Image1 Image24", "CopyPicture Image2 Image24", "CopyPicture Image3 Image24",
         "CopyPicture Image4 Image24",
@@ -211,7 +220,8 @@ TEST_F(GameFlow, TheOverlayHidesTheBoardInItsOrder)
     game.ShowOverlay();
     std::vector<std::string> hidden;
     for (const std::string& op : board.operations) {
-        if (op.starts_with("SetVisible") && op.ends_with(" 0")) hidden.push_back(op.substr(11, op.size() - 13));
+        if (op.starts_with("SetVisible") && op.ends_with(" 0"))
+            hidden.push_back(op.substr(11, op.size() - 13));
     }
     std::vector<std::string> expected;
     for (int n = 1; n <= 20; ++n) expected.push_back("ComboBox" + std::to_string(n));
@@ -336,9 +346,8 @@ TEST_F(GameFlow, TwoLevelSwitchesReturnToTheEasyLevel)
     EXPECT_FALSE(game.HardMode());
     EXPECT_EQ(board.Text(Button(9)), "Schwer");
     EXPECT_EQ(Snapshot(), SnapshotOf(MemoryBoard()));  // back to the start state
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-        "Am 14.03.2008 um 09:07:05  wurde auf Schwer umgeschaltet !",
-        "Am 14.03.2008 um 09:07:05  wurde auf Leicht umgeschaltet !"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Am 14.03.2008 um 09:07:05  wurde auf Schwer umgeschaltet !",
+                                                   "Am 14.03.2008 um 09:07:05  wurde auf Leicht umgeschaltet !"}));
 }
 
 TEST_F(GameFlow, HelpOnTheHardLevelCoversRowsFourAndFiveAgainAfterwards)
@@ -437,9 +446,9 @@ TEST_F(GameFlow, ClosingLogsTheSummaryOnlyAfterAFinishedGame)
     log.lines.clear();
     game.FormCloseQuery();
     EXPECT_EQ(log.lines, (std::vector<std::string>{
-        "Am 14.03.2008 um 09:07:05  wurden 1 Spiele gemacht. Davon waren | 1 Level Leicht i.O. | "
-        "0 Level Leicht n.i.O. | 0Level Schwer i.O. | 0 Level Schwer n.i.O. ",
-        "Am 14.03.2008 um 09:07:05  wurde das Programm beendet !"}));
+                             "Am 14.03.2008 um 09:07:05  wurden 1 Spiele gemacht. Davon waren | 1 Level Leicht i.O. | "
+                             "0 Level Leicht n.i.O. | 0Level Schwer i.O. | 0 Level Schwer n.i.O. ",
+                             "Am 14.03.2008 um 09:07:05  wurde das Programm beendet !"}));
 }
 
 TEST_F(GameFlow, AFailedSummaryLineLeavesTheEndLineUnwritten)

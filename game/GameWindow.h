@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameWindow: the control operations through which the game reaches the
 // window. Each acts at once on the named control. The Qt window implements
 // it for play, the in-memory board for tests.

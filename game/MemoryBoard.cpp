@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/MemoryBoard.h"
 
 #include <stdexcept>
@@ -11,7 +12,7 @@ MemoryBoard::MemoryBoard()
     for (int n = 21; n <= 24; ++n) controls_[Image(n)] = {false, true, "", Image(n)};
     for (int n = 25; n <= 28; ++n) controls_[Image(n)] = {false, true, "", Image(n)};
     const char* captions[] = {"Prüfung 1", "Prüfung 2", "Prüfung 3", "Prüfung 4", "Prüfung 5",
-                              "ENDE", "Neustart", "Hilfe", "Schwer"};
+                              "ENDE",      "Neustart",  "Hilfe",     "Schwer"};
     for (int n = 1; n <= 9; ++n) controls_[Button(n)] = {true, true, captions[n - 1], {}};
     for (int n = 2; n <= 5; ++n) controls_[Button(n)].enabled = false;
     controls_[Button(7)].enabled = false;
@@ -33,10 +34,7 @@ ControlState& MemoryBoard::Mutable(ControlId id)
     return found->second;
 }
 
-const ControlState& MemoryBoard::State(ControlId id) const
-{
-    return const_cast<MemoryBoard*>(this)->Mutable(id);
-}
+const ControlState& MemoryBoard::State(ControlId id) const { return const_cast<MemoryBoard*>(this)->Mutable(id); }
 
 void MemoryBoard::SetEnabled(ControlId id, bool enabled)
 {
@@ -67,10 +65,7 @@ void MemoryBoard::CopyPicture(ControlId target, ControlId source)
     Mutable(target).picture = State(source).picture;
 }
 
-TMarkKind MemoryBoard::Mark(ControlId mark) const
-{
-    return static_cast<TMarkKind>(State(mark).picture.number - 21);
-}
+TMarkKind MemoryBoard::Mark(ControlId mark) const { return static_cast<TMarkKind>(State(mark).picture.number - 21); }
 
 std::array<TMarkKind, 4> MemoryBoard::RowMarks(int k) const
 {

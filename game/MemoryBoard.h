@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MemoryBoard: the window as plain data. It implements the control
 // operations on an in-memory record of every control, starts in the state
 // the window shows at program start, and logs each operation in order, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Secret: the number to guess, 0..9999, drawn from the clock second by a
 // 64-bit linear congruential generator, kept as text and as four digits.
 #pragma once
@@ -13,13 +14,13 @@ using Digits = std::array<std::int32_t, 4>;
 
 // Everything one draw computes from the seed t (the clock second's low 32 bits).
 struct SecretDraw {
-    std::uint32_t low;        // low half of the state after seeding
-    std::uint32_t high;       // high half after the 64-bit step
-    std::uint32_t r;          // high with its top bit cleared, 0..2^31-1
-    std::int32_t secret;      // r mod 10000
-    std::string SecretText;   // secret in decimal, no leading zeros, 1..4 characters
-    Digits digits;            // Digit1..Digit4
-    std::string caption;      // the four digits as four characters, e.g. "0053"
+    std::uint32_t low;       // low half of the state after seeding
+    std::uint32_t high;      // high half after the 64-bit step
+    std::uint32_t r;         // high with its top bit cleared, 0..2^31-1
+    std::int32_t secret;     // r mod 10000
+    std::string SecretText;  // secret in decimal, no leading zeros, 1..4 characters
+    Digits digits;           // Digit1..Digit4
+    std::string caption;     // the four digits as four characters, e.g. "0053"
 };
 
 // The draw for seed t. Depends on t alone: the generator is seeded afresh

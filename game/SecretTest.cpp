@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Game.h"
 #include "game/MemoryBoard.h"
 
@@ -33,13 +34,14 @@ TEST_P(DrawForSeedTest, GivesTheWorkedDraw)
     EXPECT_EQ(draw.caption, expected.caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedDraws, DrawForSeedTest, testing::Values(
-    WorkedDraw{0, 0x00000001, 0x0000015A, 346, 346, {0, 3, 4, 6}, "0346"},
-    WorkedDraw{1000000000, 0x8497D201, 0x3531FDDB, 892468699, 8699, {8, 6, 9, 9}, "8699"},
-    WorkedDraw{1000000002, 0x874C6E6B, 0xDD4D65F3, 1565353459, 3459, {3, 4, 5, 9}, "3459"},
-    WorkedDraw{1234567890, 0xC0BE917B, 0x8190DB1F, 26270495, 495, {0, 4, 9, 5}, "0495"},
-    WorkedDraw{1700000119, 0xE8C93FA4, 0xA0004AC5, 536890053, 53, {0, 0, 5, 3}, "0053"},
-    WorkedDraw{1700001113, 0x296CE96E, 0xFD338B53, 2100530003, 3, {0, 0, 0, 3}, "0003"}));
+INSTANTIATE_TEST_SUITE_P(
+    WorkedDraws, DrawForSeedTest,
+    testing::Values(WorkedDraw{0, 0x00000001, 0x0000015A, 346, 346, {0, 3, 4, 6}, "0346"},
+                    WorkedDraw{1000000000, 0x8497D201, 0x3531FDDB, 892468699, 8699, {8, 6, 9, 9}, "8699"},
+                    WorkedDraw{1000000002, 0x874C6E6B, 0xDD4D65F3, 1565353459, 3459, {3, 4, 5, 9}, "3459"},
+                    WorkedDraw{1234567890, 0xC0BE917B, 0x8190DB1F, 26270495, 495, {0, 4, 9, 5}, "0495"},
+                    WorkedDraw{1700000119, 0xE8C93FA4, 0xA0004AC5, 536890053, 53, {0, 0, 5, 3}, "0053"},
+                    WorkedDraw{1700001113, 0x296CE96E, 0xFD338B53, 2100530003, 3, {0, 0, 0, 3}, "0003"}));
 
 struct NoLog : GameLog {
     void WriteLog() override {}
@@ -61,9 +63,8 @@ TEST(DrawSecret, SeedsFromTheLowBitsOfTheClockAndWritesTheDisplays)
     EXPECT_EQ(board.Text(Label(4)), "9");
     EXPECT_EQ(board.Text(Label(5)), "5");
     // Only the displays change: nothing is shown, no mark or field touched.
-    EXPECT_EQ(board.operations, (std::vector<std::string>{
-        "SetText StaticText1 0495", "SetText Label2 0", "SetText Label3 4",
-        "SetText Label4 9", "SetText Label5 5"}));
+    EXPECT_EQ(board.operations, (std::vector<std::string>{"SetText StaticText1 0495", "SetText Label2 0",
+                                                          "SetText Label3 4", "SetText Label4 9", "SetText Label5 5"}));
 }
 
 TEST(DrawSecret, DependsOnTheClockSecondAlone)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics: the games finished since the program started, by level and
 // result. Never shown; logged once as a summary when the program closes.
 #pragma once

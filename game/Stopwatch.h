@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopwatch: the game's time in hundredths of a second, driven by the 10 ms
 // timer Timer2 and shown in StaticText2. Every tick adds exactly one
 // hundredth, however far apart the ticks really come.

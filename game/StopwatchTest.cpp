@@ -1,5 +1,6 @@
-#include "game/MemoryBoard.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Stopwatch.h"
+#include "game/MemoryBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@ namespace {
 
 TEST(Stopwatch, ShowsItsReadingAfterEachTick)
 {
-    const std::pair<int, std::string> readings[] = {
-        {7, "0,07 s"}, {9, "0,09 s"}, {10, "0,10 s"}, {100, "1,00 s"},
-        {1230, "12,30 s"}, {6000, "60,00 s"}, {12504, "125,04 s"}};
+    const std::pair<int, std::string> readings[] = {{7, "0,07 s"},      {9, "0,09 s"},     {10, "0,10 s"},
+                                                    {100, "1,00 s"},    {1230, "12,30 s"}, {6000, "60,00 s"},
+                                                    {12504, "125,04 s"}};
     for (const auto& [ticks, reading] : readings) {
         MemoryBoard board;
         Stopwatch watch(board);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/ActivityLog.h"
 
 #include "log/LogLines.h"
@@ -13,10 +14,7 @@ std::string LogFileNameIn(const std::string& appDataFolder)
 #endif
 }
 
-void WriteLog(const std::string& logFileName, std::string& logText)
-{
-    WriteLog(logFileName, logText, LogServices{});
-}
+void WriteLog(const std::string& logFileName, std::string& logText) { WriteLog(logFileName, logText, LogServices{}); }
 
 void WriteLog(const std::string& logFileName, std::string& logText, const LogServices& services)
 {

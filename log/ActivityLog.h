@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ActivityLog: where the activity log lives and how a line is added to it.
 #pragma once
 

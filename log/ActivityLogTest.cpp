@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/ActivityLog.h"
 
 #include "platform/Exception.h"
@@ -37,10 +38,7 @@ std::string ReadBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 mode_t ModeOf(const fs::path& path)
 {
@@ -141,18 +139,13 @@ TEST_P(LogFileTable, LeavesExactlyTheseBytes)
 {
     const FileCase& c = GetParam();
     switch (c.before) {
-    case Before::noFile:
-        break;
+    case Before::noFile: break;
     case Before::file:
         WriteBytes(LogPath(), c.content);
         fs::permissions(LogPath(), static_cast<fs::perms>(c.mode));
         break;
-    case Before::folder:
-        fs::create_directory(LogPath());
-        break;
-    case Before::noMarlwick:
-        fs::remove(Marlwick());
-        break;
+    case Before::folder: fs::create_directory(LogPath()); break;
+    case Before::noMarlwick: fs::remove(Marlwick()); break;
     }
 
     std::string logText = kHelp;
@@ -252,22 +245,22 @@ TEST_P(Catalogue, GivesTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Catalogue,
-    testing::Values(
-        CatalogueCase{"Start", "wurde das Programm gestartet. ",
-                      "Am 14.03.2008 um 09:07:05 wurde das Programm gestartet. "},
-        CatalogueCase{"Help", " wurde die Hilfe aufgerufen !",
-                      "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !"},
-        CatalogueCase{"ToHard", " wurde auf Schwer umgeschaltet !",
-                      "Am 14.03.2008 um 09:07:05  wurde auf Schwer umgeschaltet !"},
-        CatalogueCase{"ToEasy", " wurde auf Leicht umgeschaltet !",
-                      "Am 14.03.2008 um 09:07:05  wurde auf Leicht umgeschaltet !"},
-        CatalogueCase{"Summary",
-                      " wurden 3 Spiele gemacht. Davon waren | 2 Level Leicht i.O. | 0 Level Leicht n.i.O. | "
-                      "0Level Schwer i.O. | 1 Level Schwer n.i.O. ",
-                      "Am 14.03.2008 um 09:07:05  wurden 3 Spiele gemacht. Davon waren | 2 Level Leicht i.O. | "
-                      "0 Level Leicht n.i.O. | 0Level Schwer i.O. | 1 Level Schwer n.i.O. "},
-        CatalogueCase{"End", " wurde das Programm beendet !",
-                      "Am 14.03.2008 um 09:07:05  wurde das Programm beendet !"}),
+    testing::Values(CatalogueCase{"Start", "wurde das Programm gestartet. ",
+                                  "Am 14.03.2008 um 09:07:05 wurde das Programm gestartet. "},
+                    CatalogueCase{"Help", " wurde die Hilfe aufgerufen !",
+                                  "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !"},
+                    CatalogueCase{"ToHard", " wurde auf Schwer umgeschaltet !",
+                                  "Am 14.03.2008 um 09:07:05  wurde auf Schwer umgeschaltet !"},
+                    CatalogueCase{"ToEasy", " wurde auf Leicht umgeschaltet !",
+                                  "Am 14.03.2008 um 09:07:05  wurde auf Leicht umgeschaltet !"},
+                    CatalogueCase{
+                        "Summary",
+                        " wurden 3 Spiele gemacht. Davon waren | 2 Level Leicht i.O. | 0 Level Leicht n.i.O. | "
+                        "0Level Schwer i.O. | 1 Level Schwer n.i.O. ",
+                        "Am 14.03.2008 um 09:07:05  wurden 3 Spiele gemacht. Davon waren | 2 Level Leicht i.O. | "
+                        "0 Level Leicht n.i.O. | 0Level Schwer i.O. | 1 Level Schwer n.i.O. "},
+                    CatalogueCase{"End", " wurde das Programm beendet !",
+                                  "Am 14.03.2008 um 09:07:05  wurde das Programm beendet !"}),
     [](const testing::TestParamInfo<CatalogueCase>& info) { return info.param.name; });
 
 TEST_F(LogFolder, AtMidnightTheTimeIsReadBeforeTheDate)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogErrors: the three file errors of the log, with their messages.
 #pragma once
 
@@ -17,9 +18,6 @@ namespace quirindo {
     throw EFCreateError("Datei " + path + " kann nicht erstellt werden");
 }
 
-[[noreturn]] inline void ThrowWriteError()
-{
-    throw EWriteError("Stream-Write-Fehler");
-}
+[[noreturn]] inline void ThrowWriteError() { throw EWriteError("Stream-Write-Fehler"); }
 
 }  // namespace quirindo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogFile: the log file during one WriteLog: found, locked against other
 // copies of the program and loaded; then replaced as a whole, so that a
 // failure leaves either the old content or the new one, never less.

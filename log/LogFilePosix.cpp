@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogFile on Linux and other Unix systems.
 #include "log/LogFile.h"
 
@@ -16,10 +17,7 @@ namespace quirindo {
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool IsSymbolicLink(const std::string& path)
 {
@@ -205,8 +203,7 @@ LogFile::LogFile(std::string path) : path_(std::move(path)), state_(std::make_un
         }
         // Where the file system offers no lock (some network shares), the
         // write goes ahead without one.
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         struct stat now {};
         if (stat(path_.c_str(), &now) != 0 || !SameFile(now, info)) {
             close(fd);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogFile on Windows.
 #include "log/LogFile.h"
 
@@ -84,10 +85,9 @@ public:
         if (!file_.Close()) {
             ThrowWriteError();
         }
-        const BOOL moved =
-            replaceExisting
-                ? ReplaceFileA(logPath.c_str(), name_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                : MoveFileExA(name_.c_str(), logPath.c_str(), MOVEFILE_WRITE_THROUGH);
+        const BOOL moved = replaceExisting ? ReplaceFileA(logPath.c_str(), name_.c_str(), nullptr,
+                                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                           : MoveFileExA(name_.c_str(), logPath.c_str(), MOVEFILE_WRITE_THROUGH);
         if (!moved) {
             ThrowCreateError(logPath);
         }

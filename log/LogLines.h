@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogLines: the text of the activity log: one dated line, and the line ends
 // the log is saved with. The log is bytes: nothing here decodes, transcodes
 // or drops a byte; only line ends change.

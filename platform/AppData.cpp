@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AppData.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include <windows.h>  // before the shell header, which needs its types
+
 #include <shlobj.h>
 #else
 #include <cstdlib>
@@ -44,10 +46,7 @@ std::string AccountHome()
     return result->pw_dir;
 }
 
-bool IsSet(const char* value)
-{
-    return value != nullptr && value[0] != '\0';
-}
+bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 }  // namespace
 

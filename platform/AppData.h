@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AppData: the user's application-data folder, where the activity log lives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DateTimeFormat.h"
 
 #ifdef _WIN32
@@ -65,8 +66,8 @@ std::string UserDateTimeFormat::ShortDate(const LocalDateTime& t) const
 
 std::string UserDateTimeFormat::LongTime(const LocalDateTime& t) const
 {
-    const std::string picture = LongTimePicture(LocaleNumber(LOCALE_ITLZERO), LocaleNumber(LOCALE_ITIME),
-                                                LocaleNumber(LOCALE_ITIMEMARKPOSN));
+    const std::string picture =
+        LongTimePicture(LocaleNumber(LOCALE_ITLZERO), LocaleNumber(LOCALE_ITIME), LocaleNumber(LOCALE_ITIMEMARKPOSN));
     return FormatPicture(picture, t, UserPictureLocale());
 }
 
@@ -160,20 +161,11 @@ std::unique_ptr<LocaleDateTimeFormat> LocaleDateTimeFormat::Load(const std::stri
     return std::unique_ptr<LocaleDateTimeFormat>(new LocaleDateTimeFormat(locale));
 }
 
-LocaleDateTimeFormat::~LocaleDateTimeFormat()
-{
-    freelocale(locale_);
-}
+LocaleDateTimeFormat::~LocaleDateTimeFormat() { freelocale(locale_); }
 
-std::string LocaleDateTimeFormat::ShortDate(const LocalDateTime& t) const
-{
-    return FormatIn(D_FMT, t, locale_);
-}
+std::string LocaleDateTimeFormat::ShortDate(const LocalDateTime& t) const { return FormatIn(D_FMT, t, locale_); }
 
-std::string LocaleDateTimeFormat::LongTime(const LocalDateTime& t) const
-{
-    return FormatIn(T_FMT, t, locale_);
-}
+std::string LocaleDateTimeFormat::LongTime(const LocalDateTime& t) const { return FormatIn(T_FMT, t, locale_); }
 
 #endif
 

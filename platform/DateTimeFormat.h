@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DateTimeFormat: the short date and long time formats of the regional
 // settings, which turn a clock reading into the texts of a log line.
 #pragma once

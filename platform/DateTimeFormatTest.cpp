@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DateTimeFormat.h"
 
 #include <gtest/gtest.h>
@@ -33,19 +34,16 @@ TEST_P(LocaleFormat, UsesTheLocalesDateAndTimeRepresentations)
     EXPECT_EQ(format->LongTime(c.time), c.longTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LocaleFormat,
-    testing::Values(LocaleCase{"German", "de_DE.UTF-8", kMorning, "14.03.2008", "09:07:05"},
-                    LocaleCase{"GermanEvening", "de_DE.UTF-8", kEvening, "14.03.2008", "21:07:05"},
-                    LocaleCase{"American", "en_US.UTF-8", kMorning, "03/14/2008", "09:07:05 AM"},
-                    LocaleCase{"AmericanEvening", "en_US.UTF-8", kEvening, "03/14/2008", "09:07:05 PM"},
-                    LocaleCase{"Posix", "C", kEvening, "03/14/08", "21:07:05"}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, LocaleFormat,
+                         testing::Values(LocaleCase{"German", "de_DE.UTF-8", kMorning, "14.03.2008", "09:07:05"},
+                                         LocaleCase{"GermanEvening", "de_DE.UTF-8", kEvening, "14.03.2008", "21:07:05"},
+                                         LocaleCase{"American", "en_US.UTF-8", kMorning, "03/14/2008", "09:07:05 AM"},
+                                         LocaleCase{"AmericanEvening", "en_US.UTF-8", kEvening, "03/14/2008",
+                                                    "09:07:05 PM"},
+                                         LocaleCase{"Posix", "C", kEvening, "03/14/08", "21:07:05"}),
+                         [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
-TEST(LocaleFormat, IsNullForALocaleThatIsNotInstalled)
-{
-    EXPECT_EQ(LocaleDateTimeFormat::Load("xx_XX.NOPE"), nullptr);
-}
+TEST(LocaleFormat, IsNullForALocaleThatIsNotInstalled) { EXPECT_EQ(LocaleDateTimeFormat::Load("xx_XX.NOPE"), nullptr); }
 
 // The user's settings come from the environment; the test sets it and
 // restores it afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exception: the base of every error the program raises, and the errors of
 // the conversions and file services it relies on. Each carries its German
 // message, ready for the error box.

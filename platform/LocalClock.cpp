@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/LocalClock.h"
 
 #include <chrono>
@@ -15,10 +16,7 @@ std::chrono::sys_days DaysOf(const LocalDateTime& t)
 
 }  // namespace
 
-int LocalDateTime::DayOfWeek() const
-{
-    return static_cast<int>(std::chrono::weekday{DaysOf(*this)}.c_encoding());
-}
+int LocalDateTime::DayOfWeek() const { return static_cast<int>(std::chrono::weekday{DaysOf(*this)}.c_encoding()); }
 
 int LocalDateTime::DayOfYear() const
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LocalClock: one reading of the local wall clock, as calendar fields.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PictureFormat.h"
 
 #include <cctype>
@@ -8,15 +9,9 @@ namespace quirindo {
 
 namespace {
 
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool IsLetter(char c)
-{
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 // Whether the picture holds `token` at `pos`, without regard to case.
 bool HasAt(std::string_view picture, std::size_t pos, std::string_view token)
@@ -146,9 +141,7 @@ std::string FormatPicture(const std::string& picture, const LocalDateTime& t, co
                 out += n == 3 ? locale.shortMonthNames[month] : locale.longMonthNames[month];
             }
             break;
-        case 'y':
-            out += n <= 2 ? Number(t.year % 100, 2) : Number(t.year, 4);
-            break;
+        case 'y': out += n <= 2 ? Number(t.year % 100, 2) : Number(t.year, 4); break;
         case 'h': {
             int hour = t.hour;
             if (twelveHours) {
@@ -158,18 +151,10 @@ std::string FormatPicture(const std::string& picture, const LocalDateTime& t, co
             isHour = true;
             break;
         }
-        case 'n':
-            out += Number(t.minute, n >= 2 ? 2 : 1);
-            break;
-        case 's':
-            out += Number(t.second, n >= 2 ? 2 : 1);
-            break;
-        case 'z':
-            out += Number(t.millisecond, n >= 3 ? 3 : 1);
-            break;
-        default:
-            out.append(picture, i, count);
-            break;
+        case 'n': out += Number(t.minute, n >= 2 ? 2 : 1); break;
+        case 's': out += Number(t.second, n >= 2 ? 2 : 1); break;
+        case 'z': out += Number(t.millisecond, n >= 3 ? 3 : 1); break;
+        default: out.append(picture, i, count); break;
         }
         afterHour = isHour;
         i += count;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PictureFormat: the date and time pictures of Windows' regional settings
 // ("dd.mm.yyyy", "m/d/yy", "hh:mm:ss", "h:mm:ss AMPM") and how they become
 // text. Pure C++, so it is built and tested on every system.
@@ -63,10 +64,7 @@ public:
     {
         return FormatPicture(shortDatePicture_, t, locale_);
     }
-    std::string LongTime(const LocalDateTime& t) const override
-    {
-        return FormatPicture(longTimePicture_, t, locale_);
-    }
+    std::string LongTime(const LocalDateTime& t) const override { return FormatPicture(longTimePicture_, t, locale_); }
 
 private:
     std::string shortDatePicture_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PictureFormat.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ struct PictureCase {
     const char* expected;
 };
 
-constexpr LocalDateTime kMorning{2008, 3, 14, 9, 7, 5, 42};      // a Friday
+constexpr LocalDateTime kMorning{2008, 3, 14, 9, 7, 5, 42};  // a Friday
 constexpr LocalDateTime kAfternoon{2008, 3, 14, 21, 7, 5, 42};
 constexpr LocalDateTime kMidnight{2008, 3, 15, 0, 0, 0, 0};
 constexpr LocalDateTime kNoon{2008, 3, 15, 12, 30, 0, 0};
@@ -37,26 +38,26 @@ TEST_P(Picture, RendersItsFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Picture,
-    testing::Values(
-        PictureCase{"GermanDate", "dd.mm.yyyy", kMorning, "14.03.2008"},
-        PictureCase{"WindowsCaseOfMonth", "dd.MM.yyyy", kMorning, "14.03.2008"},
-        PictureCase{"DefaultShortDate", "m/d/yy", kMorning, "3/14/08"},
-        PictureCase{"TwoDigitYearOfANewCentury", "d/m/yy", kNewYear, "1/1/09"},
-        PictureCase{"SingleYLetterIsTwoDigits", "y", kNewYear, "09"},
-        PictureCase{"Names", "dddd, d. mmmm yyyy (ddd, mmm)", kMorning, "Friday, 14. March 2008 (Fri, Mar)"},
-        PictureCase{"TwentyFourHours", "hh:mm:ss", kAfternoon, "21:07:05"},
-        PictureCase{"HourWithoutLeadingZero", "h:mm:ss", kMorning, "9:07:05"},
-        PictureCase{"MarkBehindMorning", "h:mm:ss AMPM", kMorning, "9:07:05 am"},
-        PictureCase{"MarkBehindEvening", "h:mm:ss AMPM", kAfternoon, "9:07:05 pm"},
-        PictureCase{"MarkInFront", "AMPM hh:mm:ss", kAfternoon, "pm 09:07:05"},
-        PictureCase{"MidnightIsTwelveAm", "h:mm:ss AMPM", kMidnight, "12:00:00 am"},
-        PictureCase{"NoonIsTwelvePm", "h:mm AMPM", kNoon, "12:30 pm"},
-        PictureCase{"AmPmInThePicturesCase", "h AM/PM h am/pm h A/P", kAfternoon, "9 PM 9 pm 9 P"},
-        PictureCase{"MinutesWithN", "n nn s ss", kMorning, "7 07 5 05"},
-        PictureCase{"Milliseconds", "ss.zzz z", kMorning, "05.042 42"},
-        PictureCase{"MonthNotMinuteOutsideATime", "mm hh:mm mm", kMorning, "03 09:07 03"},
-        PictureCase{"QuotedTextAsItIs", "'am' \"d/m\" hh", kAfternoon, "am d/m 21"},
-        PictureCase{"OtherCharactersStay", "[yyyy-mm-dd] #", kMorning, "[2008-03-14] #"}),
+    testing::Values(PictureCase{"GermanDate", "dd.mm.yyyy", kMorning, "14.03.2008"},
+                    PictureCase{"WindowsCaseOfMonth", "dd.MM.yyyy", kMorning, "14.03.2008"},
+                    PictureCase{"DefaultShortDate", "m/d/yy", kMorning, "3/14/08"},
+                    PictureCase{"TwoDigitYearOfANewCentury", "d/m/yy", kNewYear, "1/1/09"},
+                    PictureCase{"SingleYLetterIsTwoDigits", "y", kNewYear, "09"},
+                    PictureCase{"Names", "dddd, d. mmmm yyyy (ddd, mmm)", kMorning,
+                                "Friday, 14. March 2008 (Fri, Mar)"},
+                    PictureCase{"TwentyFourHours", "hh:mm:ss", kAfternoon, "21:07:05"},
+                    PictureCase{"HourWithoutLeadingZero", "h:mm:ss", kMorning, "9:07:05"},
+                    PictureCase{"MarkBehindMorning", "h:mm:ss AMPM", kMorning, "9:07:05 am"},
+                    PictureCase{"MarkBehindEvening", "h:mm:ss AMPM", kAfternoon, "9:07:05 pm"},
+                    PictureCase{"MarkInFront", "AMPM hh:mm:ss", kAfternoon, "pm 09:07:05"},
+                    PictureCase{"MidnightIsTwelveAm", "h:mm:ss AMPM", kMidnight, "12:00:00 am"},
+                    PictureCase{"NoonIsTwelvePm", "h:mm AMPM", kNoon, "12:30 pm"},
+                    PictureCase{"AmPmInThePicturesCase", "h AM/PM h am/pm h A/P", kAfternoon, "9 PM 9 pm 9 P"},
+                    PictureCase{"MinutesWithN", "n nn s ss", kMorning, "7 07 5 05"},
+                    PictureCase{"Milliseconds", "ss.zzz z", kMorning, "05.042 42"},
+                    PictureCase{"MonthNotMinuteOutsideATime", "mm hh:mm mm", kMorning, "03 09:07 03"},
+                    PictureCase{"QuotedTextAsItIs", "'am' \"d/m\" hh", kAfternoon, "am d/m 21"},
+                    PictureCase{"OtherCharactersStay", "[yyyy-mm-dd] #", kMorning, "[2008-03-14] #"}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 TEST(Picture, UsesTheLocalesSeparatorsAndDayHalfTexts)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToInt: the text-to-integer conversion that reads the digit fields.
 #pragma once
 

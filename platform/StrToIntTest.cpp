@@ -1,5 +1,6 @@
-#include "platform/Exception.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/StrToInt.h"
+#include "platform/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,13 @@ namespace {
 TEST(StrToInt, AcceptsAnOptionalSignAndDecimalDigits)
 {
     const std::pair<std::string, std::int32_t> cases[] = {
-        {"0", 0}, {"7", 7}, {"+5", 5}, {"-3", -3}, {"0042", 42},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"0", 0},
+        {"7", 7},
+        {"+5", 5},
+        {"-3", -3},
+        {"0042", 42},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(StrToInt(text), value) << text;
@@ -19,8 +25,8 @@ TEST(StrToInt, AcceptsAnOptionalSignAndDecimalDigits)
 
 TEST(StrToInt, RejectsEverythingElseWithTheTextUnchanged)
 {
-    const std::string cases[] = {"", " ", "x", "+", "-", " 1", "1 ", "1x", "0x1", "1.0", "ä",
-                                 "2147483648", "-2147483649", "99999999999999999999"};
+    const std::string cases[] = {"",   " ",   "x",   "+", "-",          " 1",          "1 ",
+                                 "1x", "0x1", "1.0", "ä", "2147483648", "-2147483649", "99999999999999999999"};
     for (const std::string& text : cases) {
         try {
             StrToInt(text);

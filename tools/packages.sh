@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages the project needs, and the one place that installs them.
 # Sourced by ./play, ./check and ./benchmark.
 

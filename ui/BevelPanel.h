@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BevelPanel: the container of a row's fields or marks: a sunken edge two
 // pixels wide, inside it a raised bevel one pixel wide, the button face as
 // background, no text. Its inner area starts inside the sunken edge.

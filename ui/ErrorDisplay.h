@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ErrorDisplay: the one boundary between Qt's event loop and the program's
 // handlers, and the error box that shows what a handler raised.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProgramEnd.h"
 
 #include <QGuiApplication>
@@ -78,8 +79,7 @@ ProgramEnd::~ProgramEnd()
 void ProgramEnd::SignalArrived()
 {
     char bytes[16];
-    while (read(pipe_[0], bytes, sizeof bytes) > 0) {
-    }
+    while (read(pipe_[0], bytes, sizeof bytes) > 0) {}
     window_.close();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramEnd: ends the program from outside the window along the window's
 // own closing path, so the close query writes the summary and end lines.
 // Covers the desktop session ending (commitDataRequest), the application

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program around the window: the first activation, the error box, and
 // every way the program ends, each checked in the log it leaves.
 #include "ui/ErrorDisplay.h"
@@ -30,9 +31,9 @@ constexpr std::int64_t FixedSecond = 1000000000;  // draws the secret 8699
 
 const QString Start = QStringLiteral("wurde das Programm gestartet. ");
 const QString End = QStringLiteral(" wurde das Programm beendet !");
-const QString OneEasyWin = QStringLiteral(
-    " wurden 1 Spiele gemacht. Davon waren | 1 Level Leicht i.O. | 0 Level Leicht n.i.O. | "
-    "0Level Schwer i.O. | 0 Level Schwer n.i.O. ");
+const QString OneEasyWin =
+    QStringLiteral(" wurden 1 Spiele gemacht. Davon waren | 1 Level Leicht i.O. | 0 Level Leicht n.i.O. | "
+                   "0Level Schwer i.O. | 0 Level Schwer n.i.O. ");
 
 // What an error box showed.
 struct BoxSeen {
@@ -51,7 +52,8 @@ public:
     {
         connect(&poll_, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+            if (!box)
+                return;
             poll_.stop();
             seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                             window_ && window_->Timer2->isActive()});
@@ -205,15 +207,24 @@ void ProgramTest::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("ends in a letter") << "'x' ist kein gültiger Integerwert" << "'x' ist kein gültiger Integerwert.";
-    QTest::newRow("ends in a digit") << "Fehler 7" << "Fehler 7.";
-    QTest::newRow("ends in an umlaut") << "Datei ist grö" << "Datei ist grö.";
-    QTest::newRow("ends in a full stop") << "Schon fertig." << "Schon fertig.";
-    QTest::newRow("ends in an exclamation mark") << "Achtung !" << "Achtung !";
-    QTest::newRow("ends in an apostrophe") << "Text 'x'" << "Text 'x'";
-    QTest::newRow("ends in a blank") << "Ende " << "Ende ";
-    QTest::newRow("ends in a slash, above the full stop") << "Pfad /" << "Pfad /.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ends in a letter") << "'x' ist kein gültiger Integerwert"
+                                      << "'x' ist kein gültiger Integerwert.";
+    QTest::newRow("ends in a digit") << "Fehler 7"
+                                     << "Fehler 7.";
+    QTest::newRow("ends in an umlaut") << "Datei ist grö"
+                                       << "Datei ist grö.";
+    QTest::newRow("ends in a full stop") << "Schon fertig."
+                                         << "Schon fertig.";
+    QTest::newRow("ends in an exclamation mark") << "Achtung !"
+                                                 << "Achtung !";
+    QTest::newRow("ends in an apostrophe") << "Text 'x'"
+                                           << "Text 'x'";
+    QTest::newRow("ends in a blank") << "Ende "
+                                     << "Ende ";
+    QTest::newRow("ends in a slash, above the full stop") << "Pfad /"
+                                                          << "Pfad /.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ProgramTest::errorBoxText()
@@ -227,9 +238,12 @@ void ProgramTest::errorBox_data()
 {
     QTest::addColumn<QString>("fieldText");  // typed into the first field of row 1
     QTest::addColumn<QString>("text");
-    QTest::newRow("a letter") << "x" << "'x' ist kein gültiger Integerwert.";
-    QTest::newRow("an emptied field") << "" << "'' ist kein gültiger Integerwert.";
-    QTest::newRow("a sign") << "-" << "'-' ist kein gültiger Integerwert.";
+    QTest::newRow("a letter") << "x"
+                              << "'x' ist kein gültiger Integerwert.";
+    QTest::newRow("an emptied field") << ""
+                                      << "'' ist kein gültiger Integerwert.";
+    QTest::newRow("a sign") << "-"
+                            << "'-' ist kein gültiger Integerwert.";
 }
 
 // A field that holds no digit: the check shows the error box (caption

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TfmZahl.h"
 
 #include "ui/BevelPanel.h"
@@ -92,8 +93,8 @@ void TfmZahl::Build()
     // The marks and the cover are decoded now. The three overlays keep their
     // compressed JPEG data (compiled into the program) until they are first
     // shown, as a JPEG picture of the framework does; each is decoded once.
-    for (Picture picture : {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc,
-                            Picture::Cover}) {
+    for (Picture picture :
+         {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc, Picture::Cover}) {
         pictures_[picture] = QPixmap(PicturePath(picture));
     }
 

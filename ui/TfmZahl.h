@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TfmZahl: the main window. It holds the 76 controls of the window's design
 // under their design names, implements the control operations through which
 // the game reaches them and the log through which it writes, owns the Game,
@@ -166,10 +167,10 @@ private:
     std::map<ControlId, QObject*> controls_;
     void DecodeOverlay(ControlId id);  // an overlay's picture, at its first showing
 
-    std::map<Picture, QPixmap> pictures_;  // the marks' and the cover's pictures
+    std::map<Picture, QPixmap> pictures_;     // the marks' and the cover's pictures
     std::map<ControlId, Picture> undecoded_;  // overlays not yet shown
-    bool activated_ = false;               // FormActivate has run
-    bool closeQueried_ = false;            // FormCloseQuery has run
+    bool activated_ = false;                  // FormActivate has run
+    bool closeQueried_ = false;               // FormCloseQuery has run
 };
 
 // The one main window of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowDesign.h"
 
 #include "ui/BevelPanel.h"
@@ -127,10 +128,7 @@ const std::array<ControlDesign, ControlCount> WindowDesign = {{
 
 #undef C
 
-QString WindowCaption()
-{
-    return QStringLiteral("Quirindo") + QString(105, u' ') + QStringLiteral("Marlwick");
-}
+QString WindowCaption() { return QStringLiteral("Quirindo") + QString(105, u' ') + QStringLiteral("Marlwick"); }
 
 QFont DesignFont(FontRole role)
 {
@@ -162,7 +160,7 @@ QColor DesignColour(FontRole role)
 {
     switch (role) {
     case FontRole::Heading:
-    case FontRole::Digit: return QColor(0, 0, 255);  // clBlue
+    case FontRole::Digit: return QColor(0, 0, 255);   // clBlue
     case FontRole::Secret: return QColor(255, 0, 0);  // clRed
     case FontRole::None:
     case FontRole::Window:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WindowDesign: the main window's controls as data, one row per control in
 // the order the window creates them. The order decides the stacking: of one
 // parent, later controls lie above earlier ones, and every windowed control
@@ -40,16 +41,16 @@ struct ControlDesign {
     // Creates the control (QPushButton, QComboBox, BevelPanel, QLabel or
     // QTimer, after the type of its member) and stores it in its member.
     QObject* (*create)(TfmZahl& window, QWidget* parent);
-    int parentPanel;  // 0: the window's client area; else the mark panel Panel<n>
+    int parentPanel;               // 0: the window's client area; else the mark panel Panel<n>
     int left, top, width, height;  // pixels; marks relative to the panel's inner area
     const char* text;              // caption or field text (UTF-8); empty for none
     Picture picture;
     FontRole font;
     bool visible;
     Input input;
-    int tabOrder;                   // position among the windowed controls; -1: none
-    void (TfmZahl::*handler)();     // click of a button, timer event of a timer
-    int interval;                   // timers: milliseconds; 0 for every other control
+    int tabOrder;                // position among the windowed controls; -1: none
+    void (TfmZahl::*handler)();  // click of a button, timer event of a timer
+    int interval;                // timers: milliseconds; 0 for every other control
 };
 
 constexpr int ControlCount = 76;

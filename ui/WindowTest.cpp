@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its design, keyboard order, stacking, digit fields, and
 // whole games played through its widgets with the mouse and the keyboard.
 #include "game/MemoryBoard.h"
@@ -6,13 +7,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,7 +93,8 @@ void CompareRowMarks(TfmZahl& window, int k, const QString& marks)
     for (int position = 0; position < PositionCount; ++position) {
         const QWidget* mark = window.widget(Row(k).marks[position]);
         QVERIFY2(Seen(grab, window, mark) == AssetImage(MarkFile(marks[position])),
-                 qPrintable(QStringLiteral("row %1 position %2: expected %3").arg(k).arg(position + 1).arg(marks[position])));
+                 qPrintable(
+                     QStringLiteral("row %1 position %2: expected %3").arg(k).arg(position + 1).arg(marks[position])));
     }
 }
 
@@ -198,7 +200,8 @@ void WindowTest::initialState()
     if (design.picture != Picture::None) {
         const QImage shown = window.heldPicture(design.id).toImage();
         QVERIFY(!shown.isNull());
-        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), QImage(PicturePath(design.picture)).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 QImage(PicturePath(design.picture)).convertToFormat(QImage::Format_RGB32));
         // The board's start state names the template (or the overlay) whose picture it holds.
         const QImage held = window.heldPicture(start.picture).toImage();
         QCOMPARE(shown, held);
@@ -213,9 +216,9 @@ void WindowTest::initialState()
         // A real face of the design's typeface or its embedded stand-in.
         QVERIFY2(expected.families().contains(QFontInfo(font).family()), qPrintable(QFontInfo(font).family()));
         const QColor colour = DesignColour(design.font);
-        const QPalette::ColorRole role =
-            design.id.kind == ControlKind::ComboBox ? QPalette::Text
-            : design.id.kind == ControlKind::Button ? QPalette::ButtonText : QPalette::WindowText;
+        const QPalette::ColorRole role = design.id.kind == ControlKind::ComboBox ? QPalette::Text
+                                         : design.id.kind == ControlKind::Button ? QPalette::ButtonText
+                                                                                 : QPalette::WindowText;
         QCOMPARE(widget->palette().color(QPalette::Active, role),
                  colour.isValid() ? colour : window.palette().color(QPalette::Active, role));
     }
@@ -272,9 +275,11 @@ void WindowTest::tabOrder_data()
 
     QStringList fields;
     for (int n = 1; n <= 20; ++n) fields << QStringLiteral("ComboBox%1").arg(n);
-    QTest::newRow("at start") << QString() << (QStringList{"Button1"} + fields + QStringList{"Button6", "Button8", "Button9"});
+    QTest::newRow("at start") << QString()
+                              << (QStringList{"Button1"} + fields + QStringList{"Button6", "Button8", "Button9"});
     QTest::newRow("hard level: rows 4 and 5 hidden")
-        << QStringLiteral("Button9") << (QStringList{"Button1"} + fields.mid(0, 12) + QStringList{"Button6", "Button8", "Button9"});
+        << QStringLiteral("Button9")
+        << (QStringList{"Button1"} + fields.mid(0, 12) + QStringList{"Button6", "Button8", "Button9"});
     QTest::newRow("after the check of row 1: its fields disabled")
         << QStringLiteral("Button1") << (QStringList{"Button2"} + fields.mid(4) + QStringList{"Button6", "Button8"});
 }
@@ -433,11 +438,10 @@ void WindowTest::wholeGame_data()
     // The secret is 8699.
     QTest::newRow("easy, won at row 3") << false << QStringList{"9869", "1690", "8699"}
                                         << QStringList{"EEEX", "AXXA", "XXXX"} << true;
-    QTest::newRow("easy, lost after five rows")
-        << false << QStringList{"1234", "9869", "1690", "6986", "8888"}
-        << QStringList{"AAAA", "EEEX", "AXXA", "EEEE", "XEEE"} << false;
-    QTest::newRow("hard, lost after row 3") << true << QStringList{"0000", "6986", "1690"}
-                                            << QStringList{"AAAA", "EEEE", "AXXA"} << false;
+    QTest::newRow("easy, lost after five rows") << false << QStringList{"1234", "9869", "1690", "6986", "8888"}
+                                                << QStringList{"AAAA", "EEEX", "AXXA", "EEEE", "XEEE"} << false;
+    QTest::newRow("hard, lost after row 3")
+        << true << QStringList{"0000", "6986", "1690"} << QStringList{"AAAA", "EEEE", "AXXA"} << false;
     QTest::newRow("hard, won at row 1") << true << QStringList{"8699"} << QStringList{"XXXX"} << true;
 }
 
@@ -461,7 +465,8 @@ void WindowTest::wholeGame()
     const int last = static_cast<int>(guesses.size());
     for (int k = 1; k <= last; ++k) {
         TypeGuess(window, k, guesses[k - 1]);
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(static_cast<QPushButton*>(window.widget(Row(k).checkButton)), Qt::LeftButton);
         if (k < last) {
             CompareRowMarks(window, k, marks[k - 1]);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the application "Tessaro" with its one main window.
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cover.cpp: the cartoon that covers rows 4 and 5 on the hard level, 601 x 137 pixels.
 //
 // A man in a blue suit and green tie leans back asleep behind a wooden desk strewn with
@@ -38,31 +39,36 @@ const QColor kWoodDark(150, 92, 46);
 const QColor kWoodLight(222, 165, 100);
 const QColor kPaper(252, 252, 250);
 
-QPen Ink(qreal width = 1.5, const QColor& colour = kInk) {
+QPen Ink(qreal width = 1.5, const QColor& colour = kInk)
+{
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void Fill(QPainter& painter, const QPainterPath& path, const QBrush& brush, qreal outline = 1.5) {
+void Fill(QPainter& painter, const QPainterPath& path, const QBrush& brush, qreal outline = 1.5)
+{
     painter.setBrush(brush);
     painter.setPen(outline > 0 ? Ink(outline) : QPen(Qt::NoPen));
     painter.drawPath(path);
 }
 
-QPainterPath Polygon(std::initializer_list<QPointF> points) {
+QPainterPath Polygon(std::initializer_list<QPointF> points)
+{
     QPainterPath path;
     path.addPolygon(QPolygonF(QList<QPointF>(points)));
     path.closeSubpath();
     return path;
 }
 
-QPainterPath Ellipse(QPointF centre, qreal rx, qreal ry) {
+QPainterPath Ellipse(QPointF centre, qreal rx, qreal ry)
+{
     QPainterPath path;
     path.addEllipse(centre, rx, ry);
     return path;
 }
 
 // A limb or other rounded bar from a to b, width wide, as an outline.
-QPainterPath Capsule(QPointF a, QPointF b, qreal width) {
+QPainterPath Capsule(QPointF a, QPointF b, qreal width)
+{
     QPainterPath line(a);
     line.lineTo(b);
     QPainterPathStroker stroker;
@@ -72,7 +78,8 @@ QPainterPath Capsule(QPointF a, QPointF b, qreal width) {
 }
 
 // A sheet of paper lying on the desk: a rectangle turned by angle, seen at a slant.
-QPainterPath LyingSheet(QPointF centre, qreal width, qreal height, qreal angle) {
+QPainterPath LyingSheet(QPointF centre, qreal width, qreal height, qreal angle)
+{
     QTransform place;
     place.translate(centre.x(), centre.y());
     place.scale(1, 0.38);
@@ -82,7 +89,8 @@ QPainterPath LyingSheet(QPointF centre, qreal width, qreal height, qreal angle) 
     return place.map(sheet);
 }
 
-void DrawLyingSheet(QPainter& painter, QPointF centre, qreal width, qreal height, qreal angle) {
+void DrawLyingSheet(QPainter& painter, QPointF centre, qreal width, qreal height, qreal angle)
+{
     Fill(painter, LyingSheet(centre, width, height, angle), kPaper, 1.0);
     QTransform place;
     place.translate(centre.x(), centre.y());
@@ -95,12 +103,14 @@ void DrawLyingSheet(QPainter& painter, QPointF centre, qreal width, qreal height
 }
 
 // A standing sheet seen face on, turned by angle, with lines of writing.
-void DrawUprightSheet(QPainter& painter, QPointF centre, qreal width, qreal height, qreal angle) {
+void DrawUprightSheet(QPainter& painter, QPointF centre, qreal width, qreal height, qreal angle)
+{
     painter.save();
     painter.translate(centre);
     painter.rotate(angle);
-    Fill(painter, Polygon({{-width / 2, -height / 2}, {width / 2, -height / 2}, {width / 2, height / 2},
-                           {-width / 2, height / 2}}),
+    Fill(painter,
+         Polygon(
+             {{-width / 2, -height / 2}, {width / 2, -height / 2}, {width / 2, height / 2}, {-width / 2, height / 2}}),
          kPaper, 1.0);
     painter.setPen(Ink(1.0, QColor(150, 160, 185)));
     for (qreal y = -height / 2 + 4; y < height / 2 - 2; y += 3.5) {
@@ -110,7 +120,8 @@ void DrawUprightSheet(QPainter& painter, QPointF centre, qreal width, qreal heig
 }
 
 // A chart line ending in an arrowhead at its last point.
-void DrawArrow(QPainter& painter, const std::vector<QPointF>& points, const QColor& colour) {
+void DrawArrow(QPainter& painter, const std::vector<QPointF>& points, const QColor& colour)
+{
     const QPointF tip = points.back();
     const QPointF from = points[points.size() - 2];
     const QPointF along = tip - from;
@@ -137,7 +148,8 @@ void DrawArrow(QPainter& painter, const std::vector<QPointF>& points, const QCol
     painter.drawPath(head);
 }
 
-void DrawThoughtBubble(QPainter& painter) {
+void DrawThoughtBubble(QPainter& painter)
+{
     const QPointF centre(104, 50);
     QPainterPath cloud = Ellipse(centre, 74, 30);
     const int bumps = 14;
@@ -168,11 +180,11 @@ void DrawThoughtBubble(QPainter& painter) {
     painter.drawLine(QLineF(plot.left(), plot.bottom(), plot.right() + 4, plot.bottom()));
     DrawArrow(painter, {{60, 27}, {75, 37}, {87, 32}, {104, 52}, {118, 46}, {136, 65}, {146, 61}, {157, 75}},
               QColor(228, 20, 20));
-    DrawArrow(painter, {{60, 73}, {75, 64}, {88, 69}, {106, 49}, {121, 55}, {140, 33}, {158, 22}},
-              QColor(20, 175, 40));
+    DrawArrow(painter, {{60, 73}, {75, 64}, {88, 69}, {106, 49}, {121, 55}, {140, 33}, {158, 22}}, QColor(20, 175, 40));
 }
 
-void DrawChair(QPainter& painter) {
+void DrawChair(QPainter& painter)
+{
     painter.save();
     painter.translate(378, 104);
     painter.rotate(11);
@@ -191,7 +203,8 @@ void DrawChair(QPainter& painter) {
     painter.restore();
 }
 
-void DrawArms(QPainter& painter) {
+void DrawArms(QPainter& painter)
+{
     // Hands clasped behind the head: the elbows stick out to both sides.
     QLinearGradient sleeve(300, 0, 440, 0);
     sleeve.setColorAt(0, kSuitDark);
@@ -205,7 +218,8 @@ void DrawArms(QPainter& painter) {
     Fill(painter, Capsule(QPointF(400, 66), rightElbow, 16), sleeve);
 }
 
-void DrawBody(QPainter& painter) {
+void DrawBody(QPainter& painter)
+{
     painter.save();
     painter.translate(374, 110);
     painter.rotate(8);
@@ -244,7 +258,8 @@ void DrawBody(QPainter& painter) {
 }
 
 // The bird, upright, standing with its feet at the origin.
-void DrawBird(QPainter& painter) {
+void DrawBird(QPainter& painter)
+{
     const QColor feather(255, 210, 40);
     painter.setPen(Ink(1.1));
     painter.drawLine(QLineF(-1.5, -3, -2.5, 0.5));
@@ -262,7 +277,8 @@ void DrawBird(QPainter& painter) {
     painter.drawEllipse(QPointF(5.6, -13), 1.1, 1.1);
 }
 
-void DrawHead(QPainter& painter) {
+void DrawHead(QPainter& painter)
+{
     painter.save();
     // The head rests tipped back and to the side.
     const QPointF neck(374, 58);
@@ -316,7 +332,8 @@ void DrawHead(QPainter& painter) {
     painter.restore();
 }
 
-void DrawSnore(QPainter& painter) {
+void DrawSnore(QPainter& painter)
+{
     const std::vector<std::pair<QPointF, int>> letters = {{{444, 42}, 11}, {{457, 30}, 14}, {{473, 16}, 18}};
     painter.setPen(Ink(0.8, Qt::white));
     painter.setBrush(QColor(60, 70, 140));
@@ -325,7 +342,8 @@ void DrawSnore(QPainter& painter) {
     }
 }
 
-void DrawDesk(QPainter& painter) {
+void DrawDesk(QPainter& painter)
+{
     // Top surface, then the front edge, then the front panel with its drawers.
     QLinearGradient top(0, 82, 0, 96);
     top.setColorAt(0, kWood.darker(110));
@@ -341,8 +359,8 @@ void DrawDesk(QPainter& painter) {
     front.setColorAt(1, kWoodDark);
     Fill(painter, Polygon({{212, 100}, {554, 100}, {554, 140}, {212, 140}}), front, 1.6);
     Fill(painter, Polygon({{212, 95}, {554, 95}, {554, 100}, {212, 100}}), kWoodLight, 1.4);
-    const std::vector<QRectF> drawers = {{222, 105, 76, 14}, {222, 123, 76, 16}, {468, 105, 76, 14},
-                                         {468, 123, 76, 16}};
+    const std::vector<QRectF> drawers = {
+        {222, 105, 76, 14}, {222, 123, 76, 16}, {468, 105, 76, 14}, {468, 123, 76, 16}};
     for (const QRectF& drawer : drawers) {
         QPainterPath shape;
         shape.addRoundedRect(drawer, 2, 2);
@@ -364,7 +382,8 @@ void DrawDesk(QPainter& painter) {
     }
 }
 
-void DrawPapersAndMug(QPainter& painter) {
+void DrawPapersAndMug(QPainter& painter)
+{
     DrawLyingSheet(painter, {262, 89}, 36, 28, 14);
     DrawLyingSheet(painter, {296, 88}, 34, 26, -22);
     DrawLyingSheet(painter, {438, 89}, 36, 28, 28);
@@ -407,7 +426,8 @@ void DrawPapersAndMug(QPainter& painter) {
     Fill(painter, Ellipse(QPointF(488.5, 69), 6.5, 2.2), QColor(110, 60, 30), 1.2);
 }
 
-void DrawRoomRight(QPainter& painter) {
+void DrawRoomRight(QPainter& painter)
+{
     // A waste-paper basket, overflowing, and a sheet on its way to the floor.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 30));
@@ -428,7 +448,8 @@ void DrawRoomRight(QPainter& painter) {
 }
 
 // A clock on the wall: it is well past the time to work.
-void DrawClock(QPainter& painter) {
+void DrawClock(QPainter& painter)
+{
     const QPointF centre(556, 34);
     QRadialGradient face(centre + QPointF(-4, -4), 20);
     face.setColorAt(0, Qt::white);
@@ -449,7 +470,8 @@ void DrawClock(QPainter& painter) {
     Fill(painter, Ellipse(centre, 1.6, 1.6), QColor(200, 40, 40), 0.8);
 }
 
-void DrawRoomLeft(QPainter& painter) {
+void DrawRoomLeft(QPainter& painter)
+{
     painter.setPen(Ink(1.0, QColor(205, 205, 205)));
     painter.drawLine(QLineF(0, 127, 212, 127));
     painter.drawLine(QLineF(554, 127, 601, 127));
@@ -458,7 +480,8 @@ void DrawRoomLeft(QPainter& painter) {
 
 }  // namespace
 
-QImage Cover() {
+QImage Cover()
+{
     QImage image = Canvas(kCoverSize, kGround);
     QPainter painter;
     BeginPainting(painter, image);

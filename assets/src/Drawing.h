@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing.h: helpers shared by the picture sources: typefaces, lettering and the marks.
 #pragma once
 

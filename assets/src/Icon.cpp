@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icon.cpp: the program's icon, drawn from src/icon.svg, and its 16-colour .ico form.
 #include "Drawing.h"
 #include "Pictures.h"
@@ -27,7 +28,8 @@ constexpr std::array<bool, 16> kUsed = {
     true, false, true, true, true, false, true, true, true, false, true, true, true, false, true, true,
 };
 
-int NearestColour(QRgb pixel) {
+int NearestColour(QRgb pixel)
+{
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (int index = 0; index < int(kPalette.size()); ++index) {
@@ -48,7 +50,8 @@ int NearestColour(QRgb pixel) {
 
 }  // namespace
 
-QImage Icon(const QString& assetsDir, int size) {
+QImage Icon(const QString& assetsDir, int size)
+{
     QSvgRenderer renderer(assetsDir + "/src/icon.svg");
     if (!renderer.isValid()) {
         throw std::runtime_error("cannot read " + (assetsDir + "/src/icon.svg").toStdString());
@@ -62,7 +65,8 @@ QImage Icon(const QString& assetsDir, int size) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QByteArray IconIco(const QString& assetsDir) {
+QByteArray IconIco(const QString& assetsDir)
+{
     const QImage icon = Icon(assetsDir, kIcoSide);
     constexpr int xorRowBytes = kIcoSide / 2;  // 4 bits a pixel, already a multiple of 4
     constexpr int andRowBytes = 4;             // 1 bit a pixel, padded to 32 bits
@@ -74,12 +78,11 @@ QByteArray IconIco(const QString& assetsDir) {
     out.setByteOrder(QDataStream::LittleEndian);
     // ICONDIR, then one ICONDIRENTRY.
     out << quint16(0) << quint16(1) << quint16(1);
-    out << quint8(kIcoSide) << quint8(kIcoSide) << quint8(16) << quint8(0) << quint16(1) << quint16(4)
-        << imageBytes << quint32(6 + 16);
+    out << quint8(kIcoSide) << quint8(kIcoSide) << quint8(16) << quint8(0) << quint16(1) << quint16(4) << imageBytes
+        << quint32(6 + 16);
     // BITMAPINFOHEADER: the height counts the colour bitmap and the mask together.
     out << headerBytes << qint32(kIcoSide) << qint32(2 * kIcoSide) << quint16(1) << quint16(4) << quint32(0)
-        << quint32(kIcoSide * (xorRowBytes + andRowBytes)) << qint32(0) << qint32(0) << quint32(16)
-        << quint32(0);
+        << quint32(kIcoSide * (xorRowBytes + andRowBytes)) << qint32(0) << qint32(0) << quint32(16) << quint32(0);
     for (QRgb colour : kPalette) {  // RGBQUAD: blue, green, red, reserved
         out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
     }

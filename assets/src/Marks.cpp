@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks.cpp: the four marks of a guessed digit, 50 x 50 pixels each.
 #include "Drawing.h"
 #include "Pictures.h"
@@ -16,16 +17,19 @@ namespace {
 
 constexpr QSize kMarkSize(50, 50);
 
-QPen Outline(const QColor& colour, qreal width) {
+QPen Outline(const QColor& colour, qreal width)
+{
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QPainterPath Translated(const QPainterPath& path, qreal dx, qreal dy) {
+QPainterPath Translated(const QPainterPath& path, qreal dx, qreal dy)
+{
     return QTransform::fromTranslate(dx, dy).map(path);
 }
 
 // The question mark as one filled outline: a thick hook, a stem and a dot.
-QPainterPath QuestionMarkShape() {
+QPainterPath QuestionMarkShape()
+{
     QPainterPath hook;
     hook.moveTo(14.5, 16.5);
     hook.arcTo(QRectF(14.5, 5.5, 21, 21), 180, -235);
@@ -40,7 +44,8 @@ QPainterPath QuestionMarkShape() {
 }
 
 // The cross as one outline: two rounded bars of the given width crossing at centre.
-QPainterPath CrossShape(QPointF centre, qreal length, qreal width, qreal radius) {
+QPainterPath CrossShape(QPointF centre, qreal length, qreal width, qreal radius)
+{
     QPainterPath bar;
     bar.addRoundedRect(QRectF(-length / 2, -width / 2, length, width), radius, radius);
     QTransform turn;
@@ -51,7 +56,8 @@ QPainterPath CrossShape(QPointF centre, qreal length, qreal width, qreal radius)
     return first.united(turn.map(bar)).simplified();
 }
 
-QImage Mark(const QColor& ground, void (*paint)(QPainter&)) {
+QImage Mark(const QColor& ground, void (*paint)(QPainter&))
+{
     QImage image = Canvas(kMarkSize, ground);
     QPainter painter;
     BeginPainting(painter, image);
@@ -61,7 +67,8 @@ QImage Mark(const QColor& ground, void (*paint)(QPainter&)) {
 
 }  // namespace
 
-void PaintQuestionMark(QPainter& painter, const QColor& colour) {
+void PaintQuestionMark(QPainter& painter, const QColor& colour)
+{
     const QPainterPath shape = QuestionMarkShape();
     painter.save();
     painter.setPen(Qt::NoPen);
@@ -84,7 +91,8 @@ void PaintQuestionMark(QPainter& painter, const QColor& colour) {
     painter.restore();
 }
 
-void PaintLightBulb(QPainter& painter) {
+void PaintLightBulb(QPainter& painter)
+{
     const QPointF centre(25, 19);
     const qreal radius = 11.8;
     painter.save();
@@ -163,7 +171,8 @@ void PaintLightBulb(QPainter& painter) {
     painter.restore();
 }
 
-void PaintRedCross(QPainter& painter) {
+void PaintRedCross(QPainter& painter)
+{
     const QPointF centre(23.5, 23.5);
     painter.save();
     painter.setPen(Qt::NoPen);
@@ -180,7 +189,8 @@ void PaintRedCross(QPainter& painter) {
     painter.restore();
 }
 
-void PaintOkDisc(QPainter& painter) {
+void PaintOkDisc(QPainter& painter)
+{
     const QPointF centre(25, 25);
     painter.save();
     QRadialGradient shade(centre, 22.5, QPointF(21, 19));
@@ -198,20 +208,15 @@ void PaintOkDisc(QPainter& painter) {
     painter.restore();
 }
 
-QImage QuestionMark() {
+QImage QuestionMark()
+{
     return Mark(Qt::white, [](QPainter& painter) { PaintQuestionMark(painter, QColor(255, 0, 0)); });
 }
 
-QImage LightBulb() {
-    return Mark(QColor(192, 192, 192), PaintLightBulb);
-}
+QImage LightBulb() { return Mark(QColor(192, 192, 192), PaintLightBulb); }
 
-QImage RedCross() {
-    return Mark(Qt::white, PaintRedCross);
-}
+QImage RedCross() { return Mark(Qt::white, PaintRedCross); }
 
-QImage OkDisc() {
-    return Mark(Qt::white, PaintOkDisc);
-}
+QImage OkDisc() { return Mark(Qt::white, PaintOkDisc); }
 
 }  // namespace quirindo::pictures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Overlays.cpp: the win, loss and legend pictures that cover the window.
 //
 // Each is 624 x 521 pixels, but the window shows only its top-left 616 x 487 pixels, so
@@ -22,8 +23,9 @@ constexpr QPointF kVisibleCentre(kVisible.width() / 2.0, kVisible.height() / 2.0
 
 // A field in one colour, a little lighter towards the middle, with large lettering and a
 // soft shadow under it.
-QImage Announcement(const QColor& field, const QString& text, const QColor& letters,
-                    const QColor& shadow, int pixelSize) {
+QImage Announcement(const QColor& field, const QString& text, const QColor& letters, const QColor& shadow,
+                    int pixelSize)
+{
     QImage image = Canvas(kOverlaySize, field);
     QPainter painter;
     BeginPainting(painter, image);
@@ -42,15 +44,12 @@ QImage Announcement(const QColor& field, const QString& text, const QColor& lett
 
 }  // namespace
 
-QImage Win() {
-    return Announcement(QColor(0, 255, 0), "Richtig", Qt::black, QColor(0, 150, 0), 150);
-}
+QImage Win() { return Announcement(QColor(0, 255, 0), "Richtig", Qt::black, QColor(0, 150, 0), 150); }
 
-QImage Loss() {
-    return Announcement(QColor(255, 0, 0), "Falsch !!", QColor(255, 255, 0), QColor(140, 0, 0), 130);
-}
+QImage Loss() { return Announcement(QColor(255, 0, 0), "Falsch !!", QColor(255, 255, 0), QColor(140, 0, 0), 130); }
 
-QImage Legend() {
+QImage Legend()
+{
     QImage image = Canvas(kOverlaySize, QColor(192, 192, 192));
     QPainter painter;
     BeginPainting(painter, image);
@@ -101,7 +100,8 @@ QImage Legend() {
         for (std::size_t row = 0; row < lines[i].text.size(); ++row) {
             const QPainterPath text = TextPath(textFont, lines[i].text[row]);
             const qreal indent = row == 0 ? 0 : QFontMetricsF(textFont).horizontalAdvance("= ");
-            painter.drawPath(QTransform::fromTranslate(left + 50 + gap + indent, baseline + row * lineHeight).map(text));
+            painter.drawPath(
+                QTransform::fromTranslate(left + 50 + gap + indent, baseline + row * lineHeight).map(text));
         }
     }
     return image;

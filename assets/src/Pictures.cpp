@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures.cpp: the typefaces, the encoders and the table of generated files.
 #include "Pictures.h"
 
@@ -21,14 +22,16 @@ constexpr int kDotsPerMetre = 3780;
 const QString kComicFamily = "Comic Neue";
 const QString kSansFamily = "Liberation Sans";
 
-void AddFont(const QString& file, const QString& family) {
+void AddFont(const QString& file, const QString& family)
+{
     const int id = QFontDatabase::addApplicationFont(file);
     if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(family)) {
         throw std::runtime_error("cannot load the font " + file.toStdString());
     }
 }
 
-QFont BoldFont(const QString& family, int pixelSize) {
+QFont BoldFont(const QString& family, int pixelSize)
+{
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(true);
@@ -38,7 +41,8 @@ QFont BoldFont(const QString& family, int pixelSize) {
     return font;
 }
 
-QByteArray Write(QImage image, const char* format, int quality) {
+QByteArray Write(QImage image, const char* format, int quality)
+{
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
     QByteArray bytes;
@@ -53,7 +57,8 @@ QByteArray Write(QImage image, const char* format, int quality) {
     return bytes;
 }
 
-QByteArray ReadSource(const QString& file) {
+QByteArray ReadSource(const QString& file)
+{
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("cannot read " + file.toStdString());
@@ -63,34 +68,34 @@ QByteArray ReadSource(const QString& file) {
 
 }  // namespace
 
-void LoadFonts(const QString& assetsDir) {
+void LoadFonts(const QString& assetsDir)
+{
     const QString fonts = assetsDir + "/fonts/";
     AddFont(fonts + "ComicNeue-Regular.otf", kComicFamily);
     AddFont(fonts + "ComicNeue-Bold.otf", kComicFamily);
     AddFont(fonts + "LiberationSans-Bold.ttf", kSansFamily);
 }
 
-QFont LetteringFont(int pixelSize) {
-    return BoldFont(kComicFamily, pixelSize);
-}
+QFont LetteringFont(int pixelSize) { return BoldFont(kComicFamily, pixelSize); }
 
-QFont LabelFont(int pixelSize) {
-    return BoldFont(kSansFamily, pixelSize);
-}
+QFont LabelFont(int pixelSize) { return BoldFont(kSansFamily, pixelSize); }
 
-QPainterPath TextPath(const QFont& font, const QString& text) {
+QPainterPath TextPath(const QFont& font, const QString& text)
+{
     QPainterPath path;
     path.addText(QPointF(0, 0), font, text);
     return path;
 }
 
-QPainterPath CentredTextPath(const QFont& font, const QString& text, QPointF centre) {
+QPainterPath CentredTextPath(const QFont& font, const QString& text, QPointF centre)
+{
     const QPainterPath path = TextPath(font, text);
     const QPointF shift = centre - path.boundingRect().center();
     return QTransform::fromTranslate(shift.x(), shift.y()).map(path);
 }
 
-QImage Canvas(QSize size, const QColor& ground) {
+QImage Canvas(QSize size, const QColor& ground)
+{
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
@@ -98,25 +103,21 @@ QImage Canvas(QSize size, const QColor& ground) {
     return image;
 }
 
-void BeginPainting(QPainter& painter, QImage& image) {
+void BeginPainting(QPainter& painter, QImage& image)
+{
     painter.begin(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-QByteArray EncodeBmp(const QImage& image) {
-    return Write(image.convertToFormat(QImage::Format_RGB888), "bmp", -1);
-}
+QByteArray EncodeBmp(const QImage& image) { return Write(image.convertToFormat(QImage::Format_RGB888), "bmp", -1); }
 
-QByteArray EncodeJpeg(const QImage& image) {
-    return Write(image.convertToFormat(QImage::Format_RGB32), "jpeg", 90);
-}
+QByteArray EncodeJpeg(const QImage& image) { return Write(image.convertToFormat(QImage::Format_RGB32), "jpeg", 90); }
 
-QByteArray EncodePng(const QImage& image) {
-    return Write(image, "png", -1);
-}
+QByteArray EncodePng(const QImage& image) { return Write(image, "png", -1); }
 
-const std::vector<PictureFile>& PictureFiles() {
+const std::vector<PictureFile>& PictureFiles()
+{
     using Draw = QImage (*)();
     const auto bmp = [](QString file, QSize size, Draw draw) {
         return PictureFile{file, Encoding::Bmp, size, [draw](const QString&) { return EncodeBmp(draw()); }};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures.h: the window's pictures and icon, drawn by code, and the files that store them.
 //
 // Every picture is drawn here with QPainter (the icon from src/icon.svg) in the typefaces
@@ -53,7 +54,7 @@ enum class Encoding {
 struct PictureFile {
     QString file;  // path below the assets folder, e.g. "question-mark.bmp"
     Encoding encoding;
-    QSize size;  // in pixels
+    QSize size;                                                  // in pixels
     std::function<QByteArray(const QString& assetsDir)> render;  // the file's bytes
 };
 

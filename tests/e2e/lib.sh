@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: a private X server (Xvfb), the real
 # program on it with a temporary application-data folder and a frozen
 # clock, and the window found and driven with xdotool. Every wait is bounded;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real program under its own Xvfb, played with real clicks
 # and keys. The clock is frozen (libfaketime), so the secret is 8699: row 1
 # is typed with Tab and the keyboard and misses, row 2 is typed after clicks

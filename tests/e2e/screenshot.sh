@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/board.png: the real program under its own Xvfb, three rows of a
 # game played with clicks and keys (secret 8699 on a frozen clock), the
 # window taken as it is on screen, then "ENDE".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // regenerate-pictures ASSETS_DIR CONTACT_SHEET: writes every generated picture below
 // ASSETS_DIR from its source, then a contact sheet of all of them at 1:1 for review.
 #include "Drawing.h"
@@ -21,7 +22,8 @@ namespace {
 
 using namespace quirindo::pictures;
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -36,7 +38,8 @@ struct Tile {
 
 // The sheet, in three bands: the marks and the cover; the icon in all its forms; the three
 // overlays as the window shows them (their top-left 616 x 487 pixels).
-QImage ContactSheet(const QString& assetsDir) {
+QImage ContactSheet(const QString& assetsDir)
+{
     const auto load = [&assetsDir](const QString& file) {
         QImage image(assetsDir + "/" + file);
         if (image.isNull()) {
@@ -106,7 +109,8 @@ QImage ContactSheet(const QString& assetsDir) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QGuiApplication application(argc, argv);
     if (argc != 3) {
         QTextStream(stderr) << "usage: regenerate-pictures ASSETS_DIR CONTACT_SHEET\n";
