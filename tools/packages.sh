@@ -2,11 +2,12 @@
 # Debian packages the project needs, and the one place that installs them.
 # Sourced by ./play, ./check and ./benchmark.
 
-# To build the game.
-BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev"
-# To run every test: an X server for the end-to-end test, a German locale
-# for the log's date and time, and image tools for the picture checks.
-CHECK_PACKAGES="$BUILD_PACKAGES xvfb xauth xdotool x11-utils imagemagick locales qt6-svg-dev faketime"
+# To build the game alone (./play, a packager): no test framework.
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev"
+# To build and run every test (./check): GoogleTest, QtSvg for the picture
+# tests, an X server for the end-to-end test, a German locale for the log's
+# date and time, and image tools for the picture checks.
+CHECK_PACKAGES="$BUILD_PACKAGES libgtest-dev qt6-svg-dev xvfb xauth xdotool x11-utils imagemagick locales faketime"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"
@@ -26,8 +27,9 @@ ensure_packages() {
     fi
     echo "Installing ${missing[*]} ..."
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Another apt (an unattended upgrade) may hold the lock for a while.
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # ensure_locale NAME: generates a glibc locale such as de_DE.UTF-8.

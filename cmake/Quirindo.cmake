@@ -1,0 +1,35 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Build rules shared by every target of the project (and by the picture tool,
+# which builds the picture sources on their own).
+
+# quirindo_warnings: the compiler warnings, for each compiler. Every target of
+# ours links it privately. QUIRINDO_WERROR makes them errors (the check preset).
+if(NOT TARGET quirindo_warnings)
+    option(QUIRINDO_WERROR "Treat compiler warnings as errors" OFF)
+    add_library(quirindo_warnings INTERFACE)
+    if(MSVC)
+        # /utf-8: the sources are UTF-8, and so are the texts they hold.
+        target_compile_options(quirindo_warnings INTERFACE /W4 /permissive- /utf-8
+            $<$<BOOL:${QUIRINDO_WERROR}>:/WX>)
+    else()
+        target_compile_options(quirindo_warnings INTERFACE -Wall -Wextra -Wpedantic
+            $<$<BOOL:${QUIRINDO_WERROR}>:-Werror>)
+    endif()
+endif()
+
+# quirindo_headers(<target>): the headers of the calling folder become
+# reachable as "<folder>/<header>.h" for <target> and for every target that
+# links it, and nothing else of the source tree does. Each header is reached
+# through a one-line forwarding header in the build tree, so a library hands
+# on its own headers (and, through its links, those of the layers below it),
+# never a folder above its own layer.
+function(quirindo_headers target)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(header IN LISTS headers)
+        file(CONFIGURE OUTPUT ${root}/${folder}/${header}
+            CONTENT "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()
