@@ -6,8 +6,9 @@
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev"
 # To build and run every test (./check): GoogleTest, QtSvg for the picture
 # tests, an X server for the end-to-end test, a German locale for the log's
-# date and time, and image tools for the picture checks.
-CHECK_PACKAGES="$BUILD_PACKAGES libgtest-dev qt6-svg-dev xvfb xauth xdotool x11-utils imagemagick locales faketime"
+# date and time, image tools for the picture checks, and clang-format for
+# the sources' style.
+CHECK_PACKAGES="$BUILD_PACKAGES libgtest-dev qt6-svg-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"
