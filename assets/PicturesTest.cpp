@@ -141,6 +141,7 @@ private slots:
         QTest::newRow("loss") << "loss.jpg" << Encoding::Jpeg << QSize(624, 521);
         QTest::newRow("legend") << "legend.jpg" << Encoding::Jpeg << QSize(624, 521);
         QTest::newRow("icon ico") << "icon/quirindo.ico" << Encoding::Ico << QSize(32, 32);
+        QTest::newRow("icon 16") << "icon/quirindo-16.png" << Encoding::Png << QSize(16, 16);
         QTest::newRow("icon 32") << "icon/quirindo-32.png" << Encoding::Png << QSize(32, 32);
         QTest::newRow("icon 256") << "icon/quirindo-256.png" << Encoding::Png << QSize(256, 256);
         QTest::newRow("icon svg") << "icon/quirindo.svg" << Encoding::Svg << QSize(256, 256);
