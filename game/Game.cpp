@@ -17,8 +17,8 @@ constexpr ControlId Cover = Image(28);
 constexpr ControlId OverlayTimer = Timer(1);
 }  // namespace
 
-Game::Game(GameWindow& window, GameLog& log, SecondsClock clock)
-    : window_(window), log_(log), clock_(std::move(clock)), stopwatch_(window)
+Game::Game(GameWindow& window, GameLog& log, SecondsClock clock, MonotonicClock elapsed)
+    : window_(window), log_(log), clock_(std::move(clock)), stopwatch_(window, std::move(elapsed))
 {
 }
 

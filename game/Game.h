@@ -24,7 +24,8 @@ using SecondsClock = std::function<std::int64_t()>;
 
 class Game {
 public:
-    Game(GameWindow& window, GameLog& log, SecondsClock clock);
+    // `clock` seeds the secrets; `elapsed` times the stopwatch.
+    Game(GameWindow& window, GameLog& log, SecondsClock clock, MonotonicClock elapsed);
 
     // Start and end of the program.
     void FormActivate();    // first activation: draws the first secret, logs the start
@@ -39,7 +40,7 @@ public:
     void CheckRow(int k);  // check of row k, 1..5
     void Button7Click();   // "Neustart"
     void Timer1Timer();    // end of an overlay, 3000 ms after ShowOverlay
-    void Timer2Timer();    // stopwatch tick, every 10 ms while it runs
+    void Timer2Timer();    // stopwatch tick: the display brought up to the clock
     void ShowOverlay();    // result or legend over the hidden board
 
     // Help and level.

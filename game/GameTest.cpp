@@ -54,6 +54,7 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(board.Enabled(Timer(2))) << "a tick while the stopwatch is stopped";
+            elapsed += std::chrono::milliseconds(10);
             game.Timer2Timer();
         }
     }
@@ -77,7 +78,8 @@ protected:
     MemoryBoard board;
     RecordingLog log;
     std::int64_t now = SecondFor3459;
-    Game game{board, log, [this] { return now; }};
+    std::chrono::nanoseconds elapsed{0};  // the monotonic clock, moved by Ticks()
+    Game game{board, log, [this] { return now; }, [this] { return elapsed; }};
 };
 
 using Marks = std::array<TMarkKind, 4>;

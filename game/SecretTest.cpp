@@ -47,12 +47,15 @@ struct NoLog : GameLog {
     void WriteLog() override {}
 };
 
+std::chrono::nanoseconds StoppedClock() { return std::chrono::nanoseconds{0}; }
+
 TEST(DrawSecret, SeedsFromTheLowBitsOfTheClockAndWritesTheDisplays)
 {
     MemoryBoard board;
     NoLog log;
     // 2^32 + 1234567890: only the low 32 bits seed the generator.
-    Game game(board, log, [] { return std::int64_t{0x100000000} + 1234567890; });
+    Game game(
+        board, log, [] { return std::int64_t{0x100000000} + 1234567890; }, StoppedClock);
     game.DrawSecret();
 
     EXPECT_EQ(game.CurrentSecret().SecretText, "495");
@@ -72,7 +75,8 @@ TEST(DrawSecret, DependsOnTheClockSecondAlone)
     MemoryBoard board;
     NoLog log;
     std::int64_t now = 1700001113;
-    Game game(board, log, [&] { return now; });
+    Game game(
+        board, log, [&] { return now; }, StoppedClock);
     game.DrawSecret();
     game.DrawSecret();
     EXPECT_EQ(game.CurrentSecret().SecretText, "3");

@@ -7,39 +7,85 @@
 namespace quirindo {
 namespace {
 
-TEST(Stopwatch, ShowsItsReadingAfterEachTick)
+using namespace std::chrono_literals;
+
+TEST(StopwatchReading, IsTheTimeThatHasPassedInWholeHundredths)
 {
-    const std::pair<int, std::string> readings[] = {{7, "0,07 s"},      {9, "0,09 s"},     {10, "0,10 s"},
-                                                    {100, "1,00 s"},    {1230, "12,30 s"}, {6000, "60,00 s"},
-                                                    {12504, "125,04 s"}};
-    for (const auto& [ticks, reading] : readings) {
+    const std::pair<std::chrono::nanoseconds, std::string> readings[] = {
+        {9999us, "0,00 s"},     {10ms, "0,01 s"},
+        {70ms, "0,07 s"},       {99999us, "0,09 s"},
+        {100ms, "0,10 s"},      {1s, "1,00 s"},
+        {12300ms, "12,30 s"},   {60s, "60,00 s"},
+        {125040ms, "125,04 s"}, {100000s + 5ms, "100000,00 s"}};
+    for (const auto& [elapsed, reading] : readings) {
         MemoryBoard board;
-        Stopwatch watch(board);
-        for (int i = 0; i < ticks; ++i) {
-            watch.Tick();
-        }
-        EXPECT_EQ(board.Text(StaticText(2)), reading) << ticks << " ticks";
+        std::chrono::nanoseconds now = 42s;
+        Stopwatch watch(board, [&] { return now; });
+        watch.Start();
+        now += elapsed;
+        watch.Tick();
+        EXPECT_EQ(board.Text(StaticText(2)), reading) << elapsed.count() << " ns";
         EXPECT_EQ(watch.Reading(), reading);
     }
 }
 
-TEST(Stopwatch, StartsStopsAndResetsThroughTimer2)
-{
+// A stopwatch on the in-memory board with a clock the test moves; the clock
+// stands at an arbitrary moment, not at 0, when the test begins.
+struct RunningStopwatch : testing::Test {
+    void Wait(std::chrono::nanoseconds time) { now += time; }
+    std::string Display() const { return board.Text(StaticText(2)); }
+
     MemoryBoard board;
-    Stopwatch watch(board);
+    std::chrono::nanoseconds now = 4711s + 333ms;
+    Stopwatch watch{board, [this] { return now; }};
+};
+
+TEST_F(RunningStopwatch, ALateTickShowsAllTheTimeThatHasPassed)
+{
+    watch.Start();
+    Wait(10ms);
+    watch.Tick();
+    EXPECT_EQ(Display(), "0,01 s");
+    Wait(3s);  // the window's thread was busy: one tick, 3 s late
+    watch.Tick();
+    EXPECT_EQ(Display(), "3,01 s");
+    EXPECT_EQ(watch.Seconds, 3);
+    EXPECT_EQ(watch.Tenths, 0);
+    EXPECT_EQ(watch.Hundredths, 1);
+
+    // Ticks that find the reading unchanged leave the display alone.
+    board.operations.clear();
+    Wait(4ms);
+    watch.Tick();
+    watch.Tick();
+    EXPECT_TRUE(board.operations.empty());
+}
+
+TEST_F(RunningStopwatch, StartsStopsAndResetsThroughTimer2)
+{
     watch.Start();
     EXPECT_TRUE(board.Enabled(Timer(2)));
-    for (int i = 0; i < 123; ++i) watch.Tick();
-    watch.Stop();
+    Wait(1s);
+    watch.Tick();
+    Wait(234ms);
+    watch.Start();  // a running stopwatch goes on unchanged
+    Wait(5ms);
+    watch.Stop();  // the last reading is taken at the stop, between two ticks
     EXPECT_FALSE(board.Enabled(Timer(2)));
-    EXPECT_EQ(board.Text(StaticText(2)), "1,23 s");  // a stopped watch keeps its reading
+    EXPECT_EQ(Display(), "1,23 s");
+
+    Wait(10s);  // a stopped stopwatch keeps its reading
+    watch.Tick();
+    EXPECT_EQ(Display(), "1,23 s");
 
     watch.Reset();
-    EXPECT_EQ(board.Text(StaticText(2)), "0,00 s");
+    EXPECT_EQ(Display(), "0,00 s");
     EXPECT_EQ(watch.Seconds + watch.Tenths + watch.Hundredths, 0);
     EXPECT_FALSE(board.Enabled(Timer(2)));  // reset leaves the timer alone
+    watch.Start();
+    Wait(10ms);
     watch.Tick();
-    EXPECT_EQ(board.Text(StaticText(2)), "0,01 s");
+    EXPECT_EQ(Display(), "0,01 s");
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 
 }  // namespace
 
-TfmZahl::TfmZahl(SecondsClock clock, QWidget* parent)
+TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      game_(*this, *this, std::move(clock))
+      game_(*this, *this, std::move(clock), std::move(elapsed))
 {
     LoadEmbeddedFonts();
 

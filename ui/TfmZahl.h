@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <string>
@@ -30,13 +31,18 @@ class BevelPanel;
 // The calendar time in whole seconds since 1970-01-01 00:00:00 UTC.
 inline std::int64_t SystemSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
+// The system's monotonic clock (CLOCK_MONOTONIC on Linux), which times the
+// stopwatch: it never jumps with the calendar time.
+inline std::chrono::nanoseconds SystemMonotonic() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
 class TfmZahl : public QWidget, public GameWindow, public GameLog {
     Q_OBJECT
 public:
     // Builds the window from its design and fixes LogFileName; draws no
-    // secret and writes nothing. `clock` seeds the secrets (tests pass a
-    // fixed one).
-    explicit TfmZahl(SecondsClock clock = SystemSeconds, QWidget* parent = nullptr);
+    // secret and writes nothing. `clock` seeds the secrets, `elapsed` times
+    // the stopwatch (tests pass clocks of their own).
+    explicit TfmZahl(SecondsClock clock = SystemSeconds, MonotonicClock elapsed = SystemMonotonic,
+                     QWidget* parent = nullptr);
     ~TfmZahl() override;
 
     // The control operations (GameWindow).

@@ -454,7 +454,8 @@ void WindowTest::wholeGame()
     QFETCH(QStringList, guesses);
     QFETCH(QStringList, marks);
     QFETCH(bool, won);
-    TfmZahl window([] { return FixedSecond; });
+    std::chrono::nanoseconds elapsed{0};  // the stopwatch's clock, moved before each tick
+    TfmZahl window([] { return FixedSecond; }, [&elapsed] { return elapsed; });
     ShowAndActivate(window);
     CompareRowMarks(window, 1, QStringLiteral("????"));
     if (hard) {
@@ -471,6 +472,7 @@ void WindowTest::wholeGame()
         if (k < last) {
             CompareRowMarks(window, k, marks[k - 1]);
             QVERIFY(window.Timer2->isActive());
+            elapsed += std::chrono::milliseconds(10);
             window.Timer2Timer();
             QVERIFY(!window.widget(Row(k).checkButton)->isEnabled());
             QVERIFY(window.widget(Row(k + 1).checkButton)->isEnabled());
