@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PicturesTest: the committed pictures are stored as the window expects them, and the
-// sources in src/ still draw exactly those pictures.
+// sources in src/ still draw those pictures.
 #include "Pictures.h"
+#include "Drawing.h"
+#include "tests/support/PictureMatch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,11 +12,12 @@
 #include <QSvgRenderer>
 #include <QTest>
 
-#include <cstdlib>
-
 using namespace quirindo::pictures;
+using quirindo::testing::PictureDifference;
+using quirindo::testing::PictureTolerance;
 
 Q_DECLARE_METATYPE(quirindo::pictures::Encoding)
+Q_DECLARE_METATYPE(quirindo::testing::PictureTolerance)
 
 namespace {
 
@@ -44,18 +47,68 @@ QImage Decode(const QByteArray& bytes, const QByteArray& format)
     return reader.read().convertToFormat(QImage::Format_ARGB32);
 }
 
-// The mean absolute difference per channel between two images of one size.
-double MeanDifference(const QImage& a, const QImage& b)
+const char* FormatOf(Encoding encoding)
 {
-    qint64 sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    switch (encoding) {
+    case Encoding::Bmp: return "bmp";
+    case Encoding::Jpeg: return "jpeg";
+    case Encoding::Png: return "png";
+    case Encoding::Ico: return "ico";
+    case Encoding::Svg: return "svg";
+    }
+    return "";
+}
+
+// How closely a picture drawn again must match its file. Each pixel of the ICO takes the
+// nearest of 16 colours, so an edge pixel that another machine draws a level apart may
+// come out in a neighbouring colour: a few such pixels are allowed there.
+PictureTolerance ToleranceFor(Encoding encoding)
+{
+    return encoding == Encoding::Ico ? PictureTolerance{.share = 0.005} : PictureTolerance{};
+}
+
+// The question mark in `colour`, drawn `offset` pixels away from its place.
+QImage QuestionMarkDrawn(const QColor& colour, QPointF offset)
+{
+    QImage image = Canvas(QSize(50, 50), Qt::white);
+    QPainter painter;
+    BeginPainting(painter, image);
+    painter.translate(offset);
+    PaintQuestionMark(painter, colour);
+    painter.end();
+    return image;
+}
+
+// `image` with `count` pixels on the edges of its shapes (where a pixel differs from its
+// right-hand neighbour) `levels` apart in every channel: how another machine's
+// anti-aliasing differs.
+QImage EdgePixelsOff(QImage image, int count, int levels)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height() && count > 0; y += 7) {
+        for (int x = 0; x + 1 < image.width() && count > 0; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel != image.pixel(x + 1, y)) {
+                const auto off = [levels](int channel) {
+                    return channel + levels <= 255 ? channel + levels : channel - levels;
+                };
+                image.setPixel(x, y, qRgb(off(qRed(pixel)), off(qGreen(pixel)), off(qBlue(pixel))));
+                --count;
+                break;
+            }
         }
     }
-    return double(sum) / (3.0 * a.width() * a.height());
+    return image;
+}
+
+// `image` with everything moved one pixel down, through the JPEG encoder.
+QImage MovedDownAsJpeg(const QImage& image)
+{
+    QImage moved = image.copy();
+    QPainter painter(&moved);
+    painter.drawImage(0, 1, image);
+    painter.end();
+    return Decode(EncodeJpeg(moved), "jpeg");
 }
 
 void CheckBmp(const QByteArray& bytes, QSize size)
@@ -156,24 +209,11 @@ private slots:
         QFETCH(QSize, size);
         const QByteArray bytes = ReadAsset(file);
         QVERIFY2(!bytes.isEmpty(), qPrintable("cannot read assets/" + file));
-        QByteArray format;
         switch (encoding) {
-        case Encoding::Bmp:
-            CheckBmp(bytes, size);
-            format = "bmp";
-            break;
-        case Encoding::Jpeg:
-            CheckJpeg(bytes, size);
-            format = "jpeg";
-            break;
-        case Encoding::Ico:
-            CheckIco(bytes);
-            format = "ico";
-            break;
-        case Encoding::Png:
-            QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
-            format = "png";
-            break;
+        case Encoding::Bmp: CheckBmp(bytes, size); break;
+        case Encoding::Jpeg: CheckJpeg(bytes, size); break;
+        case Encoding::Ico: CheckIco(bytes); break;
+        case Encoding::Png: QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n")); break;
         case Encoding::Svg: {
             QSvgRenderer renderer(bytes);
             QVERIFY(renderer.isValid());
@@ -188,7 +228,7 @@ private slots:
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.format(), QByteArray(FormatOf(encoding)));
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(image.size(), size);
@@ -206,30 +246,66 @@ private slots:
         }
     }
 
-    // Drawing from the sources again gives the committed files: the bitmaps, the icon and
-    // the SVG exactly, the JPEG pictures within what a different libjpeg may change.
+    // Drawing from the sources again gives the committed files: the SVG byte for byte, as
+    // it is a copy of its source; every other picture is drawn with anti-aliasing, which
+    // differs slightly from one machine to another, so their pixels match within the
+    // tolerance (the JPEG pictures also within what a different libjpeg may change).
     void regenerated()
     {
         QFETCH(int, index);
         const PictureFile& picture = PictureFiles()[index];
         const QByteArray stored = ReadAsset(picture.file);
         const QByteArray drawn = picture.render(kAssets);
-        const QByteArray advice =
-            "assets/" + picture.file.toUtf8() + " differs from what assets/src draws: run tools/pictures/regenerate";
-        switch (picture.encoding) {
-        case Encoding::Bmp:
-        case Encoding::Ico:
-        case Encoding::Svg: QVERIFY2(drawn == stored, advice.constData()); break;
-        case Encoding::Png: QVERIFY2(Decode(drawn, "png") == Decode(stored, "png"), advice.constData()); break;
-        case Encoding::Jpeg: {
-            const QImage was = Decode(stored, "jpeg");
-            const QImage now = Decode(drawn, "jpeg");
-            QCOMPARE(now.size(), was.size());
-            const double difference = MeanDifference(now, was);
-            QVERIFY2(difference < 2.0, qPrintable(advice + QString(" (mean difference %1)").arg(difference)));
-            break;
+        const QString advice =
+            "assets/" + picture.file + " differs from what assets/src draws (run tools/pictures/regenerate): ";
+        if (picture.encoding == Encoding::Svg) {
+            QVERIFY2(drawn == stored, qPrintable(advice + "not the same bytes"));
+            return;
         }
-        }
+        const QByteArray format = FormatOf(picture.encoding);
+        const QString difference =
+            PictureDifference(Decode(drawn, format), Decode(stored, format), ToleranceFor(picture.encoding));
+        QVERIFY2(difference.isEmpty(), qPrintable(advice + difference));
+    }
+
+    void toleranceCatchesChanges_data()
+    {
+        QTest::addColumn<QImage>("drawn");
+        QTest::addColumn<QImage>("reference");
+        QTest::addColumn<PictureTolerance>("tolerance");
+        QTest::addColumn<bool>("match");
+
+        const QColor red(255, 0, 0);
+        const QImage mark = QuestionMarkDrawn(red, QPointF(0, 0));
+        const QImage win = Decode(EncodeJpeg(Win()), "jpeg");
+        QTest::newRow("drawn again") << QuestionMarkDrawn(red, QPointF(0, 0)) << mark << PictureTolerance{} << true;
+        QTest::newRow("a few edge pixels two levels apart")
+            << EdgePixelsOff(mark, 4, 2) << mark << PictureTolerance{} << true;
+        QTest::newRow("the ICO's tolerance, two edge pixels in another colour")
+            << EdgePixelsOff(mark, 2, 128) << mark << ToleranceFor(Encoding::Ico) << true;
+        QTest::newRow("moved one pixel right")
+            << QuestionMarkDrawn(red, QPointF(1, 0)) << mark << PictureTolerance{} << false;
+        QTest::newRow("moved half a pixel down")
+            << QuestionMarkDrawn(red, QPointF(0, 0.5)) << mark << PictureTolerance{} << false;
+        QTest::newRow("recoloured a darker red")
+            << QuestionMarkDrawn(QColor(230, 0, 0), QPointF(0, 0)) << mark << PictureTolerance{} << false;
+        QTest::newRow("moved one pixel, with the ICO's tolerance")
+            << QuestionMarkDrawn(red, QPointF(1, 0)) << mark << ToleranceFor(Encoding::Ico) << false;
+        QTest::newRow("an overlay moved one pixel, through JPEG")
+            << MovedDownAsJpeg(Win()) << win << PictureTolerance{} << false;
+        QTest::newRow("a smaller picture") << mark.copy(0, 0, 49, 50) << mark << PictureTolerance{} << false;
+    }
+
+    // The tolerance lets through what anti-aliasing changes from one machine to another,
+    // and nothing a player could see: a shape moved or recoloured still fails.
+    void toleranceCatchesChanges()
+    {
+        QFETCH(QImage, drawn);
+        QFETCH(QImage, reference);
+        QFETCH(PictureTolerance, tolerance);
+        QFETCH(bool, match);
+        const QString difference = PictureDifference(drawn, reference, tolerance);
+        QVERIFY2(difference.isEmpty() == match, qPrintable(difference.isEmpty() ? "no difference found" : difference));
     }
 };
 

@@ -2,6 +2,7 @@
 // The main window: its design, keyboard order, stacking, digit fields, and
 // whole games played through its widgets with the mouse and the keyboard.
 #include "game/MemoryBoard.h"
+#include "tests/support/PictureMatch.h"
 #include "ui/BevelPanel.h"
 #include "ui/TfmZahl.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 using namespace quirindo;
+using quirindo::testing::PictureDifference;
 
 namespace {
 
@@ -89,12 +91,15 @@ void TypeGuess(TfmZahl& window, int k, const QString& guess)
 
 void CompareRowMarks(TfmZahl& window, int k, const QString& marks)
 {
-    const QImage grab = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grab = window.grab().toImage();
     for (int position = 0; position < PositionCount; ++position) {
         const QWidget* mark = window.widget(Row(k).marks[position]);
-        QVERIFY2(Seen(grab, window, mark) == AssetImage(MarkFile(marks[position])),
-                 qPrintable(
-                     QStringLiteral("row %1 position %2: expected %3").arg(k).arg(position + 1).arg(marks[position])));
+        const QString difference = PictureDifference(Seen(grab, window, mark), AssetImage(MarkFile(marks[position])));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("row %1 position %2: expected %3; %4")
+                                                      .arg(k)
+                                                      .arg(position + 1)
+                                                      .arg(marks[position])
+                                                      .arg(difference)));
     }
 }
 
@@ -483,7 +488,8 @@ void WindowTest::wholeGame()
     QVERIFY(window.Timer1->isActive());
     QVERIFY(!window.Timer2->isActive());
     const QImage result = AssetImage(won ? QStringLiteral("win.jpg") : QStringLiteral("loss.jpg"));
-    QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), result.copy(0, 0, 616, 487));
+    const QString covered = PictureDifference(window.grab().toImage(), result.copy(0, 0, 616, 487));
+    QVERIFY2(covered.isEmpty(), qPrintable(covered));
 
     window.Timer1Timer();
     QVERIFY(!window.Timer1->isActive());
@@ -502,8 +508,9 @@ void WindowTest::wholeGame()
         QVERIFY(!window.widget(Row(k).checkButton)->isEnabled());
     }
     if (hard) {
-        const QImage grab = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(Seen(grab, window, window.Image28), AssetImage(QStringLiteral("cover.bmp")));
+        const QString cover = PictureDifference(Seen(window.grab().toImage(), window, window.Image28),
+                                                AssetImage(QStringLiteral("cover.bmp")));
+        QVERIFY2(cover.isEmpty(), qPrintable(cover));
     }
     const Statistics& stats = window.game().Stats();
     QCOMPARE(stats.GamesPlayed, 1);

@@ -2,8 +2,9 @@
 // Pictures.h: the window's pictures and icon, drawn by code, and the files that store them.
 //
 // Every picture is drawn here with QPainter (the icon from src/icon.svg) in the typefaces
-// of assets/fonts, so the same Qt draws the same pixels on every machine. The regeneration
-// tool writes the files; the picture tests compare them with what these functions draw now.
+// of assets/fonts, never the system's. Anti-aliased edges still come out a level or two
+// apart on different machines. The regeneration tool writes the files; the picture tests
+// compare them with what these functions draw now, within that difference.
 // Everything here needs a QGuiApplication, and LoadFonts must have been called first.
 #pragma once
 
@@ -42,13 +43,14 @@ QImage Icon(const QString& assetsDir, int size);
 // mask, as the bytes of an .ico file.
 QByteArray IconIco(const QString& assetsDir);
 
-// How a file is stored, which decides how exactly a regeneration must match it.
+// How a file is stored. A regeneration matches the SVG byte for byte (it is a copy) and
+// every other file pixel for pixel within the tolerance of anti-aliasing.
 enum class Encoding {
-    Bmp,   // uncompressed 24-bit BMP: byte for byte
-    Jpeg,  // baseline JFIF at 96 dpi: within a small difference of the pixels
-    Png,   // PNG with alpha: pixel for pixel
-    Ico,   // 16-colour ICO: byte for byte
-    Svg,   // a copy of the SVG source: byte for byte
+    Bmp,   // uncompressed 24-bit BMP
+    Jpeg,  // baseline JFIF at 96 dpi
+    Png,   // PNG with alpha
+    Ico,   // 16-colour ICO
+    Svg,   // a copy of the SVG source
 };
 
 struct PictureFile {
