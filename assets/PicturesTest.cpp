@@ -111,7 +111,26 @@ QImage MovedDownAsJpeg(const QImage& image)
     return Decode(EncodeJpeg(moved), "jpeg");
 }
 
-void CheckBmp(const QByteArray& bytes, QSize size)
+// The image at half its width and height, each pixel the mean of a square of four.
+QImage Halved(const QImage& image)
+{
+    QImage half(image.size() / 2, QImage::Format_ARGB32);
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            int red = 0, green = 0, blue = 0;
+            for (const QRgb pixel : {image.pixel(2 * x, 2 * y), image.pixel(2 * x + 1, 2 * y),
+                                     image.pixel(2 * x, 2 * y + 1), image.pixel(2 * x + 1, 2 * y + 1)}) {
+                red += qRed(pixel);
+                green += qGreen(pixel);
+                blue += qBlue(pixel);
+            }
+            half.setPixel(x, y, qRgb((red + 2) / 4, (green + 2) / 4, (blue + 2) / 4));
+        }
+    }
+    return half;
+}
+
+void CheckBmp(const QByteArray& bytes, QSize size, int dpi)
 {
     const quint32 rowBytes = (size.width() * 3 + 3) / 4 * 4;
     QCOMPARE(bytes.left(2), QByteArray("BM"));
@@ -123,17 +142,19 @@ void CheckBmp(const QByteArray& bytes, QSize size)
     QCOMPARE(Little16(bytes, 26), 1u);                     // planes
     QCOMPARE(Little16(bytes, 28), 24u);                    // bits per pixel
     QCOMPARE(Little32(bytes, 30), 0u);                     // BI_RGB: not compressed
+    QCOMPARE(qRound(Little32(bytes, 38) * 0.0254), dpi);   // pixels per metre, as dots per inch
+    QCOMPARE(qRound(Little32(bytes, 42) * 0.0254), dpi);
     QCOMPARE(quint32(bytes.size()), 54 + rowBytes * size.height());
 }
 
-void CheckJpeg(const QByteArray& bytes, QSize size)
+void CheckJpeg(const QByteArray& bytes, QSize size, int dpi)
 {
     QCOMPARE(Big16(bytes, 0), 0xffd8u);  // SOI
     QCOMPARE(Big16(bytes, 2), 0xffe0u);  // APP0 first
     QCOMPARE(bytes.mid(6, 5), QByteArray("JFIF", 5));
     QCOMPARE(int(bytes[13]), 1);  // density in dots per inch
-    QCOMPARE(Big16(bytes, 14), 96u);
-    QCOMPARE(Big16(bytes, 16), 96u);
+    QCOMPARE(Big16(bytes, 14), unsigned(dpi));
+    QCOMPARE(Big16(bytes, 16), unsigned(dpi));
     // Walk the segments up to the start of the scan: exactly one frame header, baseline.
     QList<unsigned> frames;
     qsizetype at = 2;
@@ -185,19 +206,30 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<Encoding>("encoding");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("question mark") << "question-mark.bmp" << Encoding::Bmp << QSize(50, 50);
-        QTest::newRow("light bulb") << "light-bulb.bmp" << Encoding::Bmp << QSize(50, 50);
-        QTest::newRow("red cross") << "red-cross.bmp" << Encoding::Bmp << QSize(50, 50);
-        QTest::newRow("OK disc") << "ok-disc.bmp" << Encoding::Bmp << QSize(50, 50);
-        QTest::newRow("cover") << "cover.bmp" << Encoding::Bmp << QSize(601, 137);
-        QTest::newRow("win") << "win.jpg" << Encoding::Jpeg << QSize(624, 521);
-        QTest::newRow("loss") << "loss.jpg" << Encoding::Jpeg << QSize(624, 521);
-        QTest::newRow("legend") << "legend.jpg" << Encoding::Jpeg << QSize(624, 521);
-        QTest::newRow("icon ico") << "icon/quirindo.ico" << Encoding::Ico << QSize(32, 32);
-        QTest::newRow("icon 16") << "icon/quirindo-16.png" << Encoding::Png << QSize(16, 16);
-        QTest::newRow("icon 32") << "icon/quirindo-32.png" << Encoding::Png << QSize(32, 32);
-        QTest::newRow("icon 256") << "icon/quirindo-256.png" << Encoding::Png << QSize(256, 256);
-        QTest::newRow("icon svg") << "icon/quirindo.svg" << Encoding::Svg << QSize(256, 256);
+        QTest::addColumn<int>("dpi");  // of the bitmaps and JPEG pictures
+        QTest::newRow("question mark") << "question-mark.bmp" << Encoding::Bmp << QSize(50, 50) << 96;
+        QTest::newRow("light bulb") << "light-bulb.bmp" << Encoding::Bmp << QSize(50, 50) << 96;
+        QTest::newRow("red cross") << "red-cross.bmp" << Encoding::Bmp << QSize(50, 50) << 96;
+        QTest::newRow("OK disc") << "ok-disc.bmp" << Encoding::Bmp << QSize(50, 50) << 96;
+        QTest::newRow("cover") << "cover.bmp" << Encoding::Bmp << QSize(601, 137) << 96;
+        QTest::newRow("win") << "win.jpg" << Encoding::Jpeg << QSize(624, 521) << 96;
+        QTest::newRow("loss") << "loss.jpg" << Encoding::Jpeg << QSize(624, 521) << 96;
+        QTest::newRow("legend") << "legend.jpg" << Encoding::Jpeg << QSize(624, 521) << 96;
+        // The same pictures for screens with twice the pixels: same formats, twice the
+        // pixels each way and twice the density, named as Qt expects them.
+        QTest::newRow("question mark 2x") << "question-mark@2x.bmp" << Encoding::Bmp << QSize(100, 100) << 192;
+        QTest::newRow("light bulb 2x") << "light-bulb@2x.bmp" << Encoding::Bmp << QSize(100, 100) << 192;
+        QTest::newRow("red cross 2x") << "red-cross@2x.bmp" << Encoding::Bmp << QSize(100, 100) << 192;
+        QTest::newRow("OK disc 2x") << "ok-disc@2x.bmp" << Encoding::Bmp << QSize(100, 100) << 192;
+        QTest::newRow("cover 2x") << "cover@2x.bmp" << Encoding::Bmp << QSize(1202, 274) << 192;
+        QTest::newRow("win 2x") << "win@2x.jpg" << Encoding::Jpeg << QSize(1248, 1042) << 192;
+        QTest::newRow("loss 2x") << "loss@2x.jpg" << Encoding::Jpeg << QSize(1248, 1042) << 192;
+        QTest::newRow("legend 2x") << "legend@2x.jpg" << Encoding::Jpeg << QSize(1248, 1042) << 192;
+        QTest::newRow("icon ico") << "icon/quirindo.ico" << Encoding::Ico << QSize(32, 32) << 0;
+        QTest::newRow("icon 16") << "icon/quirindo-16.png" << Encoding::Png << QSize(16, 16) << 0;
+        QTest::newRow("icon 32") << "icon/quirindo-32.png" << Encoding::Png << QSize(32, 32) << 0;
+        QTest::newRow("icon 256") << "icon/quirindo-256.png" << Encoding::Png << QSize(256, 256) << 0;
+        QTest::newRow("icon svg") << "icon/quirindo.svg" << Encoding::Svg << QSize(256, 256) << 0;
     }
 
     // The bytes say what the window and the desktop expect, and Qt's readers (libjpeg for
@@ -207,11 +239,12 @@ private slots:
         QFETCH(QString, file);
         QFETCH(Encoding, encoding);
         QFETCH(QSize, size);
+        QFETCH(int, dpi);
         const QByteArray bytes = ReadAsset(file);
         QVERIFY2(!bytes.isEmpty(), qPrintable("cannot read assets/" + file));
         switch (encoding) {
-        case Encoding::Bmp: CheckBmp(bytes, size); break;
-        case Encoding::Jpeg: CheckJpeg(bytes, size); break;
+        case Encoding::Bmp: CheckBmp(bytes, size, dpi); break;
+        case Encoding::Jpeg: CheckJpeg(bytes, size, dpi); break;
         case Encoding::Ico: CheckIco(bytes); break;
         case Encoding::Png: QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n")); break;
         case Encoding::Svg: {
@@ -236,6 +269,33 @@ private slots:
             QVERIFY(image.hasAlphaChannel());
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // the corners are transparent
         }
+    }
+
+    void twiceThePixels_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"question-mark.bmp", "light-bulb.bmp", "red-cross.bmp", "ok-disc.bmp", "cover.bmp",
+                                 "win.jpg", "loss.jpg", "legend.jpg"}) {
+            QTest::newRow(file) << QString::fromLatin1(file);
+        }
+    }
+
+    // Each "@2x" picture is its 1x picture drawn with twice the pixels: Qt reads it by its
+    // name as a picture for a device pixel ratio of 2, and halved it is the 1x picture but
+    // for the anti-aliasing of its edges. The 1x picture's edges are smoothed at its own
+    // resolution, so edge pixels differ by up to 80 levels; the same drawing one pixel off
+    // differs by more than 96 levels in 0.25 % to 8 % of the pixels.
+    void twiceThePixels()
+    {
+        QFETCH(QString, file);
+        const QImage once(kAssets + "/" + file);
+        const QImage twice(kAssets + "/" + QString(file).insert(file.lastIndexOf('.'), "@2x"));
+        QVERIFY(!once.isNull() && !twice.isNull());
+        QCOMPARE(once.devicePixelRatio(), 1.0);
+        QCOMPARE(twice.devicePixelRatio(), 2.0);
+        QCOMPARE(twice.size(), once.size() * 2);
+        const QString difference = PictureDifference(Halved(twice), once, PictureTolerance{.channel = 96});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void regenerated_data()
@@ -277,7 +337,7 @@ private slots:
 
         const QColor red(255, 0, 0);
         const QImage mark = QuestionMarkDrawn(red, QPointF(0, 0));
-        const QImage win = Decode(EncodeJpeg(Win()), "jpeg");
+        const QImage win = Decode(EncodeJpeg(Win(1)), "jpeg");
         QTest::newRow("drawn again") << QuestionMarkDrawn(red, QPointF(0, 0)) << mark << PictureTolerance{} << true;
         QTest::newRow("a few edge pixels two levels apart")
             << EdgePixelsOff(mark, 4, 2) << mark << PictureTolerance{} << true;
@@ -292,7 +352,7 @@ private slots:
         QTest::newRow("moved one pixel, with the ICO's tolerance")
             << QuestionMarkDrawn(red, QPointF(1, 0)) << mark << ToleranceFor(Encoding::Ico) << false;
         QTest::newRow("an overlay moved one pixel, through JPEG")
-            << MovedDownAsJpeg(Win()) << win << PictureTolerance{} << false;
+            << MovedDownAsJpeg(Win(1)) << win << PictureTolerance{} << false;
         QTest::newRow("a smaller picture") << mark.copy(0, 0, 49, 50) << mark << PictureTolerance{} << false;
     }
 

@@ -480,9 +480,9 @@ void DrawRoomLeft(QPainter& painter)
 
 }  // namespace
 
-QImage Cover()
+QImage Cover(int scale)
 {
-    QImage image = Canvas(kCoverSize, kGround);
+    QImage image = Canvas(kCoverSize, kGround, scale);
     QPainter painter;
     BeginPainting(painter, image);
     DrawRoomLeft(painter);

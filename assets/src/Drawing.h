@@ -26,8 +26,10 @@ QPainterPath TextPath(const QFont& font, const QString& text);
 // The outline of a text whose inked area is centred on centre.
 QPainterPath CentredTextPath(const QFont& font, const QString& text, QPointF centre);
 
-// An opaque RGB32 canvas filled with ground, at 96 dpi.
-QImage Canvas(QSize size, const QColor& ground);
+// An opaque RGB32 canvas filled with ground; size in the picture's own pixels. At scale 2
+// the canvas holds twice the pixels each way (device pixel ratio 2, 192 dpi), and a painter
+// on it draws in the same coordinates as at scale 1 (96 dpi).
+QImage Canvas(QSize size, const QColor& ground, int scale = 1);
 
 // A painter on image with anti-aliasing on.
 void BeginPainting(QPainter& painter, QImage& image);

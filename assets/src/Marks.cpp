@@ -56,9 +56,9 @@ QPainterPath CrossShape(QPointF centre, qreal length, qreal width, qreal radius)
     return first.united(turn.map(bar)).simplified();
 }
 
-QImage Mark(const QColor& ground, void (*paint)(QPainter&))
+QImage Mark(const QColor& ground, void (*paint)(QPainter&), int scale)
 {
-    QImage image = Canvas(kMarkSize, ground);
+    QImage image = Canvas(kMarkSize, ground, scale);
     QPainter painter;
     BeginPainting(painter, image);
     paint(painter);
@@ -208,15 +208,16 @@ void PaintOkDisc(QPainter& painter)
     painter.restore();
 }
 
-QImage QuestionMark()
+QImage QuestionMark(int scale)
 {
-    return Mark(Qt::white, [](QPainter& painter) { PaintQuestionMark(painter, QColor(255, 0, 0)); });
+    return Mark(
+        Qt::white, [](QPainter& painter) { PaintQuestionMark(painter, QColor(255, 0, 0)); }, scale);
 }
 
-QImage LightBulb() { return Mark(QColor(192, 192, 192), PaintLightBulb); }
+QImage LightBulb(int scale) { return Mark(QColor(192, 192, 192), PaintLightBulb, scale); }
 
-QImage RedCross() { return Mark(Qt::white, PaintRedCross); }
+QImage RedCross(int scale) { return Mark(Qt::white, PaintRedCross, scale); }
 
-QImage OkDisc() { return Mark(Qt::white, PaintOkDisc); }
+QImage OkDisc(int scale) { return Mark(Qt::white, PaintOkDisc, scale); }
 
 }  // namespace quirindo::pictures

@@ -24,9 +24,9 @@ constexpr QPointF kVisibleCentre(kVisible.width() / 2.0, kVisible.height() / 2.0
 // A field in one colour, a little lighter towards the middle, with large lettering and a
 // soft shadow under it.
 QImage Announcement(const QColor& field, const QString& text, const QColor& letters, const QColor& shadow,
-                    int pixelSize)
+                    int pixelSize, int scale)
 {
-    QImage image = Canvas(kOverlaySize, field);
+    QImage image = Canvas(kOverlaySize, field, scale);
     QPainter painter;
     BeginPainting(painter, image);
     QRadialGradient light(kVisibleCentre, 420);
@@ -44,13 +44,16 @@ QImage Announcement(const QColor& field, const QString& text, const QColor& lett
 
 }  // namespace
 
-QImage Win() { return Announcement(QColor(0, 255, 0), "Richtig", Qt::black, QColor(0, 150, 0), 150); }
+QImage Win(int scale) { return Announcement(QColor(0, 255, 0), "Richtig", Qt::black, QColor(0, 150, 0), 150, scale); }
 
-QImage Loss() { return Announcement(QColor(255, 0, 0), "Falsch !!", QColor(255, 255, 0), QColor(140, 0, 0), 130); }
-
-QImage Legend()
+QImage Loss(int scale)
 {
-    QImage image = Canvas(kOverlaySize, QColor(192, 192, 192));
+    return Announcement(QColor(255, 0, 0), "Falsch !!", QColor(255, 255, 0), QColor(140, 0, 0), 130, scale);
+}
+
+QImage Legend(int scale)
+{
+    QImage image = Canvas(kOverlaySize, QColor(192, 192, 192), scale);
     QPainter painter;
     BeginPainting(painter, image);
     painter.setPen(Qt::NoPen);

@@ -43,8 +43,9 @@ QFont BoldFont(const QString& family, int pixelSize)
 
 QByteArray Write(QImage image, const char* format, int quality)
 {
-    image.setDotsPerMeterX(kDotsPerMetre);
-    image.setDotsPerMeterY(kDotsPerMetre);
+    const int dotsPerMetre = qRound(kDotsPerMetre * image.devicePixelRatio());
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -94,11 +95,12 @@ QPainterPath CentredTextPath(const QFont& font, const QString& text, QPointF cen
     return QTransform::fromTranslate(shift.x(), shift.y()).map(path);
 }
 
-QImage Canvas(QSize size, const QColor& ground)
+QImage Canvas(QSize size, const QColor& ground, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.setDotsPerMeterX(kDotsPerMetre);
-    image.setDotsPerMeterY(kDotsPerMetre);
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.setDotsPerMeterX(kDotsPerMetre * scale);
+    image.setDotsPerMeterY(kDotsPerMetre * scale);
     image.fill(ground);
     return image;
 }
@@ -118,27 +120,42 @@ QByteArray EncodePng(const QImage& image) { return Write(image, "png", -1); }
 
 const std::vector<PictureFile>& PictureFiles()
 {
-    using Draw = QImage (*)();
-    const auto bmp = [](QString file, QSize size, Draw draw) {
-        return PictureFile{file, Encoding::Bmp, size, [draw](const QString&) { return EncodeBmp(draw()); }};
+    using Draw = QImage (*)(int scale);
+    // A picture of the window at scale 1 ("name.bmp") and at scale 2 ("name@2x.bmp", the
+    // name by which Qt knows a picture for a device pixel ratio of 2).
+    const auto scaled = [](const QString& name, Encoding encoding, QSize size, Draw draw, int scale) {
+        const QString file = scale == 1 ? name : QString(name).insert(name.lastIndexOf('.'), "@2x");
+        return PictureFile{file, encoding, size * scale, [encoding, draw, scale](const QString&) {
+                               return encoding == Encoding::Bmp ? EncodeBmp(draw(scale)) : EncodeJpeg(draw(scale));
+                           }};
     };
-    const auto jpeg = [](QString file, Draw draw) {
-        return PictureFile{file, Encoding::Jpeg, QSize(624, 521),
-                           [draw](const QString&) { return EncodeJpeg(draw()); }};
+    const auto bmp = [&scaled](const QString& name, QSize size, Draw draw, int scale) {
+        return scaled(name, Encoding::Bmp, size, draw, scale);
+    };
+    const auto jpeg = [&scaled](const QString& name, Draw draw, int scale) {
+        return scaled(name, Encoding::Jpeg, QSize(624, 521), draw, scale);
     };
     const auto png = [](int size) {
         return PictureFile{QString("icon/quirindo-%1.png").arg(size), Encoding::Png, QSize(size, size),
                            [size](const QString& assetsDir) { return EncodePng(Icon(assetsDir, size)); }};
     };
     static const std::vector<PictureFile> files = {
-        bmp("question-mark.bmp", QSize(50, 50), QuestionMark),
-        bmp("light-bulb.bmp", QSize(50, 50), LightBulb),
-        bmp("red-cross.bmp", QSize(50, 50), RedCross),
-        bmp("ok-disc.bmp", QSize(50, 50), OkDisc),
-        bmp("cover.bmp", QSize(601, 137), Cover),
-        jpeg("win.jpg", Win),
-        jpeg("loss.jpg", Loss),
-        jpeg("legend.jpg", Legend),
+        bmp("question-mark.bmp", QSize(50, 50), QuestionMark, 1),
+        bmp("light-bulb.bmp", QSize(50, 50), LightBulb, 1),
+        bmp("red-cross.bmp", QSize(50, 50), RedCross, 1),
+        bmp("ok-disc.bmp", QSize(50, 50), OkDisc, 1),
+        bmp("cover.bmp", QSize(601, 137), Cover, 1),
+        jpeg("win.jpg", Win, 1),
+        jpeg("loss.jpg", Loss, 1),
+        jpeg("legend.jpg", Legend, 1),
+        bmp("question-mark.bmp", QSize(50, 50), QuestionMark, 2),
+        bmp("light-bulb.bmp", QSize(50, 50), LightBulb, 2),
+        bmp("red-cross.bmp", QSize(50, 50), RedCross, 2),
+        bmp("ok-disc.bmp", QSize(50, 50), OkDisc, 2),
+        bmp("cover.bmp", QSize(601, 137), Cover, 2),
+        jpeg("win.jpg", Win, 2),
+        jpeg("loss.jpg", Loss, 2),
+        jpeg("legend.jpg", Legend, 2),
         PictureFile{"icon/quirindo.ico", Encoding::Ico, QSize(32, 32), IconIco},
         png(16),
         png(22),

@@ -22,19 +22,22 @@ namespace quirindo::pictures {
 // the system's fonts. Throws std::runtime_error naming a font that cannot be loaded.
 void LoadFonts(const QString& assetsDir);
 
+// Every picture is drawn at a scale of 1 or 2: scale 2 draws the same picture with twice
+// the pixels each way, for screens with a device pixel ratio of 2 (see Canvas).
+
 // The four marks, 50 x 50 pixels each, on their grounds (white; silver grey for the bulb).
-QImage QuestionMark();
-QImage LightBulb();
-QImage RedCross();
-QImage OkDisc();
+QImage QuestionMark(int scale);
+QImage LightBulb(int scale);
+QImage RedCross(int scale);
+QImage OkDisc(int scale);
 
 // The cover cartoon, 601 x 137 pixels.
-QImage Cover();
+QImage Cover(int scale);
 
 // The overlays, 624 x 521 pixels, composed for the visible top-left 616 x 487 pixels.
-QImage Win();
-QImage Loss();
-QImage Legend();
+QImage Win(int scale);
+QImage Loss(int scale);
+QImage Legend(int scale);
 
 // The icon drawn from <assetsDir>/src/icon.svg at size x size pixels, with alpha.
 QImage Icon(const QString& assetsDir, int size);
@@ -47,14 +50,14 @@ QByteArray IconIco(const QString& assetsDir);
 // every other file pixel for pixel within the tolerance of anti-aliasing.
 enum class Encoding {
     Bmp,   // uncompressed 24-bit BMP
-    Jpeg,  // baseline JFIF at 96 dpi
+    Jpeg,  // baseline JFIF at 96 dpi (192 dpi for the @2x pictures)
     Png,   // PNG with alpha
     Ico,   // 16-colour ICO
     Svg,   // a copy of the SVG source
 };
 
 struct PictureFile {
-    QString file;  // path below the assets folder, e.g. "question-mark.bmp"
+    QString file;  // path below the assets folder, e.g. "question-mark.bmp" or "question-mark@2x.bmp"
     Encoding encoding;
     QSize size;                                                  // in pixels
     std::function<QByteArray(const QString& assetsDir)> render;  // the file's bytes
@@ -64,7 +67,7 @@ struct PictureFile {
 const std::vector<PictureFile>& PictureFiles();
 
 // The encoders used for the files: BMP from RGB888 (BI_RGB, 24 bits per pixel), JPEG
-// baseline quality 90, PNG; all three record 96 dpi.
+// baseline quality 90, PNG; all three record 96 dpi times the image's device pixel ratio.
 QByteArray EncodeBmp(const QImage& image);
 QByteArray EncodeJpeg(const QImage& image);
 QByteArray EncodePng(const QImage& image);
