@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages the project needs, and the one place that installs them.
-# Sourced by ./play, ./check and ./benchmark.
+# Sourced by ./play, ./check, ./package and ./benchmark.
 
 # To build the game alone (./play, a packager): no test framework.
-BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev"
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev"
+# To run it: Qt's own texts (a field's context menu) in the user's language.
+RUN_PACKAGES="qt6-translations-l10n"
+# To build the Debian package (./package).
+PACKAGE_PACKAGES="$BUILD_PACKAGES build-essential debhelper dpkg-dev"
 # To build and run every test (./check): GoogleTest, QtSvg for the picture
 # tests, an X server for the end-to-end test, a German locale for the log's
-# date and time, image tools for the picture checks, and clang-format for
-# the sources' style.
-CHECK_PACKAGES="$BUILD_PACKAGES libgtest-dev qt6-svg-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime"
+# date and time, image tools for the picture checks, clang-format for the
+# sources' style, and the validators of the installed tree and the package.
+CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program around the window: the first activation, the error box, and
 // every way the program ends, each checked in the log it leaves.
+#include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"
 #include "ui/TfmZahl.h"
@@ -12,12 +13,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <csignal>
@@ -103,6 +107,9 @@ private slots:
     void closing_data();
     void closing();
     void closingWhenTheLogCannotBeWritten();
+
+    void qtTextsInTheUsersLanguage_data();
+    void qtTextsInTheUsersLanguage();
 
 private:
     QString logFolder() const { return appData_.path() + QStringLiteral("/Marlwick"); }
@@ -368,6 +375,45 @@ void ProgramTest::closingWhenTheLogCannotBeWritten()
     QCOMPARE(closer.seen[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(logFile()));
     QVERIFY(!window.isVisible());
     QVERIFY(!QFile::exists(logFile()));
+}
+
+// ---------------------------------------------------------- Qt's texts
+
+void ProgramTest::qtTextsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("selectAll");
+    QTest::newRow("German") << "de_DE" << true << "&Rückgängig"
+                            << "Alles auswählen";
+    QTest::newRow("Austrian German") << "de_AT" << true << "&Rückgängig"
+                                     << "Alles auswählen";
+    QTest::newRow("English: Qt's own texts") << "en_US" << false << "&Undo"
+                                             << "Select All";
+}
+
+// A digit field's context menu speaks the user's language.
+void ProgramTest::qtTextsInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, loaded);
+    QFETCH(QString, undo);
+    QFETCH(QString, selectAll);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QTranslator qtTexts;
+    QCOMPARE(LoadQtTranslations(qtTexts), loaded);
+    QLocale::setDefault(before);
+
+    TfmZahl window([] { return FixedSecond; });
+    std::unique_ptr<QMenu> menu(window.ComboBox1->lineEdit()->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << action->text().section(u'\t', 0, 0);
+    }
+    QCOMPARE(texts.first(), undo);
+    QCOMPARE(texts.last(), selectAll);
 }
 
 QTEST_MAIN(ProgramTest)

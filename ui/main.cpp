@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the application "Tessaro" with its one main window.
+#include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"
 #include "ui/TfmZahl.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <memory>
 
@@ -16,11 +18,16 @@ int main(int argc, char* argv[])
     // Start-up errors are shown in the error box like a handler's; the
     // program then ends, and returns 0 either way.
     RunHandler(nullptr, [] {
-        QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+        // The title "Tessaro" is the caption of every error box; the
+        // application's name is its id, which the desktop knows it by.
+        SetApplicationId();
+        QTranslator qtTexts;
+        LoadQtTranslations(qtTexts);
         auto window = std::make_unique<TfmZahl>();
         fmZahl = window.get();
         QApplication::setWindowIcon(window->windowIcon());
         ProgramEnd end(*window);
+        PublishDesktopFileName(*window);
         window->show();
         // Without a window manager (Xvfb) a new window is never active by
         // itself; the first activation starts the first game.

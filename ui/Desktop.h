@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Desktop: the program's ties to the desktop it runs on, namely the
+// application id that matches its window to its launcher, and Qt's own texts
+// in the user's language.
+#pragma once
+
+class QTranslator;
+class QWidget;
+
+namespace quirindo {
+
+// The reverse-DNS id that names the desktop entry, the AppStream metainfo
+// and the icon, e.g. "de.marlwick.quirindo" (set by the build).
+extern const char* const ApplicationId;
+
+// Makes ApplicationId the application's name and desktop file name, before
+// the first window is created: on X11 the name becomes the class of every
+// window (WM_CLASS), on Wayland the desktop file name becomes its app id.
+// Docks and task bars match a window to its launcher by either.
+void SetApplicationId();
+
+// On X11, names the desktop entry on the window itself as well
+// (_KDE_NET_WM_DESKTOP_FILE), as Qt does only through KDE's own platform
+// plugin. Creates the window's native handle; call before it is shown.
+// Elsewhere it does nothing.
+void PublishDesktopFileName(QWidget& window);
+
+// Loads Qt's translation of its own texts (a field's context menu, standard
+// buttons) for the user's language into `translator` and installs it.
+// Returns false, and leaves Qt's English texts, when there is none (Debian:
+// qt6-translations-l10n).
+bool LoadQtTranslations(QTranslator& translator);
+
+}  // namespace quirindo
