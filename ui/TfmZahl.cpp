@@ -95,7 +95,7 @@ void TfmZahl::Build()
     // shown, as a JPEG picture of the framework does; each is decoded once.
     for (Picture picture :
          {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc, Picture::Cover}) {
-        pictures_[picture] = QPixmap(PicturePath(picture));
+        pictures_[picture] = LoadPicture(picture, devicePixelRatioF());
     }
 
     for (const ControlDesign& design : WindowDesign) {
@@ -256,7 +256,7 @@ void TfmZahl::DecodeOverlay(ControlId id)
 {
     const auto pending = undecoded_.find(id);
     if (pending != undecoded_.end()) {
-        static_cast<QLabel*>(control(id))->setPixmap(QPixmap(PicturePath(pending->second)));
+        static_cast<QLabel*>(control(id))->setPixmap(LoadPicture(pending->second, devicePixelRatioF()));
         undecoded_.erase(pending);
     }
 }

@@ -186,6 +186,22 @@ QString PicturePath(Picture picture)
     return {};
 }
 
+QPixmap LoadPicture(Picture picture, qreal devicePixelRatio)
+{
+    const QString path = PicturePath(picture);
+    if (devicePixelRatio <= 1.0) {
+        return QPixmap(path);
+    }
+    const QPixmap twice(QString(path).insert(path.lastIndexOf(u'.'), QStringLiteral("@2x")));
+    if (qFuzzyCompare(devicePixelRatio, twice.devicePixelRatio())) {
+        return twice;
+    }
+    QPixmap scaled = twice.scaled((twice.deviceIndependentSize() * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatio);
+    return scaled;
+}
+
 void LoadEmbeddedFonts()
 {
     static const bool loaded = [] {

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 #include <array>
@@ -76,6 +77,13 @@ QColor DesignColour(FontRole role);
 
 // The resource path of a picture, e.g. ":/pictures/question-mark.bmp".
 QString PicturePath(Picture picture);
+
+// A picture for a screen of the given device pixel ratio, covering the same
+// device-independent pixels at any ratio. At 1 it is the file itself; above
+// 1 it is the picture drawn with twice the pixels ("question-mark@2x.bmp",
+// which Qt's image reader gives a device pixel ratio of 2 by its name),
+// smoothly scaled to the ratio when that is not 2.
+QPixmap LoadPicture(Picture picture, qreal devicePixelRatio);
 
 // The embedded fonts, registered with Qt once per program.
 void LoadEmbeddedFonts();

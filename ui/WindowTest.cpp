@@ -43,9 +43,12 @@ QString ControlOf(const QWidget* widget)
     return {};
 }
 
-QImage AssetImage(const QString& file)
+// The committed picture `file` as a screen of device pixel ratio `ratio` shows it: at 2,
+// its drawing with twice the pixels ("name@2x.bmp").
+QImage AssetImage(const QString& file, qreal ratio = 1)
 {
-    QImage image(QStringLiteral(QUIRINDO_ASSETS "/") + file);
+    const QString name = ratio == 2 ? QString(file).insert(file.lastIndexOf(u'.'), QStringLiteral("@2x")) : file;
+    QImage image(QStringLiteral(QUIRINDO_ASSETS "/") + name);
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -61,11 +64,13 @@ QString MarkFile(QChar mark)
     return {};
 }
 
-// What the window shows inside `target`, taken from a grab of the whole window.
+// What the window shows inside `target`, taken from a grab of the whole window, in the
+// grab's own pixels (twice as many each way at a device pixel ratio of 2).
 QImage Seen(const QImage& grab, const TfmZahl& window, const QWidget* target)
 {
+    const qreal ratio = grab.devicePixelRatio();
     const QPoint topLeft = target->mapTo(&window, QPoint(0, 0));
-    return grab.copy(QRect(topLeft, target->size()));
+    return grab.copy(QRect(topLeft * ratio, target->size() * ratio));
 }
 
 void ShowAndActivate(TfmZahl& window)
@@ -94,7 +99,8 @@ void CompareRowMarks(TfmZahl& window, int k, const QString& marks)
     const QImage grab = window.grab().toImage();
     for (int position = 0; position < PositionCount; ++position) {
         const QWidget* mark = window.widget(Row(k).marks[position]);
-        const QString difference = PictureDifference(Seen(grab, window, mark), AssetImage(MarkFile(marks[position])));
+        const QString difference =
+            PictureDifference(Seen(grab, window, mark), AssetImage(MarkFile(marks[position]), grab.devicePixelRatio()));
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("row %1 position %2: expected %3; %4")
                                                       .arg(k)
                                                       .arg(position + 1)
@@ -452,7 +458,9 @@ void WindowTest::wholeGame_data()
 
 // A game played with clicks and typed digits; after each row the marks on
 // screen are the mark pictures, pixel for pixel; the result picture covers
-// the whole window until its timer ends it.
+// the whole window until its timer ends it. The test window_tests_scale2
+// plays it at QT_SCALE_FACTOR=2, where every picture on screen is its
+// drawing with twice the pixels.
 void WindowTest::wholeGame()
 {
     QFETCH(bool, hard);
@@ -462,6 +470,9 @@ void WindowTest::wholeGame()
     std::chrono::nanoseconds elapsed{0};  // the stopwatch's clock, moved before each tick
     TfmZahl window([] { return FixedSecond; }, [&elapsed] { return elapsed; });
     ShowAndActivate(window);
+    const qreal ratio = window.devicePixelRatioF();
+    QCOMPARE(ratio,
+             qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0);
     CompareRowMarks(window, 1, QStringLiteral("????"));
     if (hard) {
         QTest::mouseClick(window.Button9, Qt::LeftButton);
@@ -487,8 +498,9 @@ void WindowTest::wholeGame()
     // The result picture covers everything; only its top-left 616 x 487 pixels show.
     QVERIFY(window.Timer1->isActive());
     QVERIFY(!window.Timer2->isActive());
-    const QImage result = AssetImage(won ? QStringLiteral("win.jpg") : QStringLiteral("loss.jpg"));
-    const QString covered = PictureDifference(window.grab().toImage(), result.copy(0, 0, 616, 487));
+    const QImage result = AssetImage(won ? QStringLiteral("win.jpg") : QStringLiteral("loss.jpg"), ratio);
+    const QString covered =
+        PictureDifference(window.grab().toImage(), result.copy(QRect(QPoint(0, 0), QSize(616, 487) * ratio)));
     QVERIFY2(covered.isEmpty(), qPrintable(covered));
 
     window.Timer1Timer();
@@ -509,7 +521,7 @@ void WindowTest::wholeGame()
     }
     if (hard) {
         const QString cover = PictureDifference(Seen(window.grab().toImage(), window, window.Image28),
-                                                AssetImage(QStringLiteral("cover.bmp")));
+                                                AssetImage(QStringLiteral("cover.bmp"), ratio));
         QVERIFY2(cover.isEmpty(), qPrintable(cover));
     }
     const Statistics& stats = window.game().Stats();

@@ -6,6 +6,7 @@
 # Sourced; expects `set -euo pipefail` in the caller.
 
 E2E_SECOND=1000000000  # the frozen clock second: the secret is 8699
+E2E_SCALE=${E2E_SCALE:-1}  # QT_SCALE_FACTOR of the program, a whole number; positions are scaled by it
 E2E_TMP=""
 E2E_XVFB_PID=""
 E2E_PROGRAM_PID=""
@@ -74,7 +75,7 @@ e2e_start_program() {
     E2E_LOG="$run/data/Marlwick/Kolvane.log"
     locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && locale=de_DE.UTF-8
     env -u XDG_RUNTIME_DIR HOME="$run/home" XDG_DATA_HOME="$run/data" \
-        LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb \
+        LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$E2E_SCALE" \
         LD_PRELOAD="$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
         FAKETIME_DONT_FAKE_MONOTONIC=1 \
         "$program" >"$E2E_TMP/program.log" 2>&1 &
@@ -89,9 +90,10 @@ e2e_find_window() {
     [ -n "$E2E_WINDOW" ]
 }
 
-# e2e_click X Y: a left click at X, Y of the window's client area.
+# e2e_click X Y: a left click at X, Y of the window's client area (in the
+# design's pixels, scaled by E2E_SCALE).
 e2e_click() {
-    xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click 1
+    xdotool mousemove --window "$E2E_WINDOW" $(($1 * E2E_SCALE)) $(($2 * E2E_SCALE)) click 1
 }
 
 # e2e_key KEY...: keys to the focused widget.
@@ -99,9 +101,9 @@ e2e_key() {
     xdotool key --delay 30 "$@"
 }
 
-# e2e_pixel X Y: the colour at X, Y of the window, e.g. "#F0F0F0".
+# e2e_pixel X Y: the colour at X, Y of the window (scaled by E2E_SCALE), e.g. "#F0F0F0".
 e2e_pixel() {
-    import -window "$E2E_WINDOW" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null \
+    import -window "$E2E_WINDOW" -crop "1x1+$(($1 * E2E_SCALE))+$(($2 * E2E_SCALE))" +repage -depth 8 txt:- 2>/dev/null \
         | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}'
 }
 

@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/board.png: the real program under its own Xvfb, three rows of a
 # game played with clicks and keys (secret 8699 on a frozen clock), the
-# window taken as it is on screen, then "ENDE".
-# Usage: screenshot.sh PROGRAM [OUTPUT_PNG]   (default: docs/board.png)
+# window taken as it is on screen, then "ENDE". With SCALE 2 the program runs
+# at QT_SCALE_FACTOR=2, as on a screen with twice the pixels (docs/board@2x.png).
+# Usage: screenshot.sh PROGRAM [OUTPUT_PNG [SCALE]]   (default: docs/board.png, 1)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 output=${2:-$here/../../docs/board.png}
+export E2E_SCALE=${3:-1}
 source "$here/lib.sh"
 
 e2e_start_x
