@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/ActivityLog.h"
 
+#include "log/LogFile.h"
 #include "log/LogLines.h"
 
 namespace quirindo {
@@ -18,7 +19,7 @@ void WriteLog(const std::string& logFileName, std::string& logText) { WriteLog(l
 
 void WriteLog(const std::string& logFileName, std::string& logText, const LogServices& services)
 {
-    LogFile file(logFileName);
+    LogFile file(logFileName, services.file);
 
     const UserDateTimeFormat userFormat;
     const DateTimeFormat& format = services.formats != nullptr ? *services.formats : userFormat;
@@ -28,7 +29,7 @@ void WriteLog(const std::string& logFileName, std::string& logText, const LogSer
     const std::string date = format.ShortDate(services.readClock());
     logText = ComposeLogLine(date, time, logText);
 
-    file.Replace(logText, services.write);
+    file.Add(logText);
 }
 
 }  // namespace quirindo

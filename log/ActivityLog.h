@@ -2,7 +2,7 @@
 // ActivityLog: where the activity log lives and how a line is added to it.
 #pragma once
 
-#include "log/LogFile.h"
+#include "log/LogFileSystem.h"
 #include "platform/DateTimeFormat.h"
 #include "platform/LocalClock.h"
 
@@ -23,26 +23,30 @@ struct LogServices {
     // The date and time formats; nullptr for the user's current regional
     // settings (UserDateTimeFormat).
     const DateTimeFormat* formats = nullptr;
-    // The write into the new file; empty for the system's.
-    LogWriteFunction write;
+    // How the file is written; tests replace the system's parts.
+    LogFileSeams file;
 };
 
-// Appends one line to the log at logFileName, in this order: loads the
+// Appends one line to the log at logFileName, in this order: reads the
 // existing file (a folder at the path counts as none), reads the clock for
 // the time and formats it (long time format), reads the clock again for the
 // date and formats it (short date format), sets logText to
 // "Am " + date + " um " + time + " " + logText, and saves all lines with
-// CR LF after each. Existing lines are kept byte for byte; only their ends
-// become CR LF.
+// CR LF after each, the new line last, flushed to the disk. Existing lines
+// are kept byte for byte; only their ends become CR LF. Where they all end
+// with CR LF already, the line is appended to the same file; otherwise the
+// file is replaced. Another copy of the program writing the same log is
+// waited for, about a second at most.
 // Throws, each with the full path in place of %s:
 //   EFOpenError   "Datei %s kann nicht geöffnet werden": the file exists but
-//                 cannot be read; logText and the file are unchanged.
+//                 cannot be read, or another program holds it locked;
+//                 logText and the file are unchanged.
 //   EFCreateError "Datei %s kann nicht erstellt werden": the file cannot be
-//                 created or replaced; logText holds the new line, the file
+//                 created or written; logText holds the new line, the file
 //                 is unchanged and no file comes into being.
 //   EWriteError   "Stream-Write-Fehler": fewer bytes could be written than
-//                 the text holds; logText holds the new line, the file keeps
-//                 its old content.
+//                 the text holds, or the disk did not take them; logText
+//                 holds the new line, the file keeps its old content.
 void WriteLog(const std::string& logFileName, std::string& logText);
 void WriteLog(const std::string& logFileName, std::string& logText, const LogServices& services);
 

@@ -7,13 +7,20 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <optional>
+#include <poll.h>
+#include <sched.h>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -29,8 +36,21 @@ using namespace std::string_literals;
 constexpr LocalDateTime kNow{2008, 3, 14, 9, 7, 5, 0};
 constexpr const char* kHelp = " wurde die Hilfe aufgerufen !";
 const std::string kHelpLine = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !";
+const std::string kNew = kHelpLine + "\r\n";
+const std::string kStartLine = "Am 13.03.2008 um 10:00:00 wurde das Programm gestartet. \r\n";
 
 enum class Error { none, open, create, write };
+
+const char* NameOf(Error error)
+{
+    switch (error) {
+    case Error::none: return "none";
+    case Error::open: return "open";
+    case Error::create: return "create";
+    case Error::write: return "write";
+    }
+    return "?";
+}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -40,12 +60,14 @@ std::string ReadBytes(const fs::path& path)
 
 void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-mode_t ModeOf(const fs::path& path)
+struct stat StatOf(const fs::path& path)
 {
     struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
 }
+
+mode_t ModeOf(const fs::path& path) { return StatOf(path).st_mode & 07777; }
 
 std::set<std::string> NamesIn(const fs::path& folder)
 {
@@ -54,6 +76,99 @@ std::set<std::string> NamesIn(const fs::path& folder)
         names.insert(entry.path().filename().string());
     }
     return names;
+}
+
+// Calls WriteLog and returns the error it raised; `message` gets its text.
+Error TryWrite(const std::string& logFileName, std::string& logText, const LogServices& services, std::string& message)
+{
+    try {
+        WriteLog(logFileName, logText, services);
+        return Error::none;
+    } catch (const EFOpenError& error) {
+        message = error.what();
+        return Error::open;
+    } catch (const EFCreateError& error) {
+        message = error.what();
+        return Error::create;
+    } catch (const EWriteError& error) {
+        message = error.what();
+        return Error::write;
+    }
+}
+
+// Runs `body` in a child process (for what must not touch the test process:
+// another user, another mount) and returns what it reported: empty when all
+// went as expected, "skip: ..." when it could not be done here.
+std::string InChild(const std::function<std::string()>& body)
+{
+    int report[2];
+    if (pipe(report) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        return "no fork";
+    }
+    if (child == 0) {
+        close(report[0]);
+        std::string text;
+        try {
+            text = body();
+        } catch (const std::exception& error) {
+            text = "unexpected exception: "s + error.what();
+        }
+        [[maybe_unused]] const ssize_t ignored = write(report[1], text.data(), text.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        text += " (the child did not end normally)";
+    }
+    return text;
+}
+
+// What a child checks: each mismatch adds a line.
+class Findings {
+public:
+    void Expect(bool holds, const std::string& what)
+    {
+        if (!holds) {
+            text_ += what + "\n";
+        }
+    }
+    template <typename T>
+    void ExpectEq(const T& actual, const T& expected, const std::string& what)
+    {
+        if (!(actual == expected)) {
+            std::ostringstream out;
+            out << what << ": got [" << actual << "], expected [" << expected << "]";
+            Expect(false, out.str());
+        }
+    }
+    std::string Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+void ExpectReport(const std::string& report)
+{
+    if (report.starts_with("skip: ")) {
+        GTEST_SKIP() << report.substr(6);
+    }
+    EXPECT_EQ(report, "");
 }
 
 // A fresh folder standing for the application-data folder, holding the
@@ -84,30 +199,38 @@ protected:
     fs::path Marlwick() const { return appData_ / "Marlwick"; }
     fs::path LogPath() const { return logFileName_; }
 
-    static std::string OpenMessage(const std::string& path) { return "Datei " + path + " kann nicht geöffnet werden"; }
-    static std::string CreateMessage(const std::string& path)
+    std::string ExpectedMessage(Error error) const
     {
-        return "Datei " + path + " kann nicht erstellt werden";
+        switch (error) {
+        case Error::none: return "";
+        case Error::open: return "Datei " + logFileName_ + " kann nicht geöffnet werden";
+        case Error::create: return "Datei " + logFileName_ + " kann nicht erstellt werden";
+        case Error::write: return "Stream-Write-Fehler";
+        }
+        return "";
     }
 
     // Calls WriteLog and returns the error it raised, checking its message.
     Error Write(std::string& logText, const LogServices& services)
     {
-        try {
-            WriteLog(logFileName_, logText, services);
-            return Error::none;
-        } catch (const EFOpenError& error) {
-            EXPECT_EQ(error.what(), OpenMessage(logFileName_));
-            return Error::open;
-        } catch (const EFCreateError& error) {
-            EXPECT_EQ(error.what(), CreateMessage(logFileName_));
-            return Error::create;
-        } catch (const EWriteError& error) {
-            EXPECT_STREQ(error.what(), "Stream-Write-Fehler");
-            return Error::write;
-        }
+        std::string message;
+        const Error error = TryWrite(logFileName_, logText, services, message);
+        EXPECT_EQ(message, ExpectedMessage(error));
+        return error;
     }
     Error Write(std::string& logText) { return Write(logText, services_); }
+
+    // For a child: writes the help line and checks the error, its message
+    // and the text left in logText.
+    void WriteIn(Findings& findings, Error expected)
+    {
+        std::string logText = kHelp;
+        std::string message;
+        const Error error = TryWrite(logFileName_, logText, services_, message);
+        findings.ExpectEq<std::string>(NameOf(error), NameOf(expected), "error");
+        findings.ExpectEq(message, ExpectedMessage(expected), "message");
+        findings.ExpectEq(logText, expected == Error::open ? std::string(kHelp) : kHelpLine, "logText");
+    }
 
     fs::path appData_;
     std::string logFileName_;
@@ -119,6 +242,30 @@ protected:
 TEST(LogFileNameIn, AppendsMarlwickAndKolvaneLogToTheFolder)
 {
     EXPECT_EQ(LogFileNameIn("/home/anna/.local/share"), "/home/anna/.local/share/Marlwick/Kolvane.log");
+}
+
+// The ways a line can go into the file. The byte-exact table runs on each.
+struct Way {
+    const char* name;
+    bool alwaysReplace;  // false: appended where the old bytes stay, else replaced
+    bool namedFile;      // the new file that replaces the log has a name from the start
+    std::size_t blockSize;
+};
+
+// One byte at a time, so that every line end meets the edge of a block.
+const Way kAsChosen{"AsChosen", false, false, 64 * 1024};
+const Way kAsChosenByteByByte{"AsChosenByteByByte", false, false, 1};
+const Way kReplacing{"Replacing", true, false, 64 * 1024};
+const Way kReplacingNamedByteByByte{"ReplacingNamedByteByByte", true, true, 1};
+
+void Use(const Way& way, LogServices& services)
+{
+    services.file.alwaysReplace = way.alwaysReplace;
+    services.file.blockSize = way.blockSize;
+    if (way.namedFile) {
+        // As where the system offers no unnamed files.
+        services.file.refuses = [](LogStep step) { return step == LogStep::unnamedFile; };
+    }
 }
 
 // What stands at the log's path before the write.
@@ -133,11 +280,12 @@ struct FileCase {
     std::optional<std::string> after;  // the file's bytes afterwards; none: no file
 };
 
-class LogFileTable : public LogFolder, public testing::WithParamInterface<FileCase> {};
+class LogFileTable : public LogFolder, public testing::WithParamInterface<std::tuple<FileCase, Way>> {};
 
 TEST_P(LogFileTable, LeavesExactlyTheseBytes)
 {
-    const FileCase& c = GetParam();
+    const auto& [c, way] = GetParam();
+    Use(way, services_);
     switch (c.before) {
     case Before::noFile: break;
     case Before::file:
@@ -147,6 +295,7 @@ TEST_P(LogFileTable, LeavesExactlyTheseBytes)
     case Before::folder: fs::create_directory(LogPath()); break;
     case Before::noMarlwick: fs::remove(Marlwick()); break;
     }
+    const ino_t inode = c.before == Before::file ? StatOf(LogPath()).st_ino : 0;
 
     std::string logText = kHelp;
     EXPECT_EQ(Write(logText), c.error);
@@ -166,62 +315,110 @@ TEST_P(LogFileTable, LeavesExactlyTheseBytes)
     } else {
         EXPECT_FALSE(fs::exists(LogPath()));
     }
-    // Nothing else: no temporary file is left behind.
+    if (c.before == Before::file) {
+        // The same file, unless old bytes had to change or the way replaces.
+        const bool inPlace = c.error != Error::none || (c.after == c.content + kNew && !way.alwaysReplace);
+        EXPECT_EQ(StatOf(LogPath()).st_ino == inode, inPlace);
+    }
+    // Nothing else: no new file is left behind.
     const std::set<std::string> expected =
         c.after || c.before == Before::folder ? std::set<std::string>{"Kolvane.log"} : std::set<std::string>{};
     EXPECT_EQ(NamesIn(Marlwick()), expected);
 }
 
-const std::string kNew = kHelpLine + "\r\n";
-const std::string kStartLine = "Am 13.03.2008 um 10:00:00 wurde das Programm gestartet. \r\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Table, LogFileTable,
-    testing::Values(
-        FileCase{"NoFileYet", Before::noFile, "", 0, Error::none, kNew},
-        FileCase{"EmptyFile", Before::file, "", 0644, Error::none, kNew},
-        FileCase{"CrLfLinesKept", Before::file, kStartLine, 0644, Error::none, kStartLine + kNew},
-        FileCase{"LfOnlyWithEmptyLines", Before::file, "eins\n\nzwei\n", 0644, Error::none,
-                 "eins\r\n\r\nzwei\r\n" + kNew},
-        FileCase{"CrOnlyWithEmptyLines", Before::file, "eins\r\r\rzwei\r", 0644, Error::none,
-                 "eins\r\n\r\n\r\nzwei\r\n" + kNew},
-        FileCase{"MixedEndsAndNoLastEnd", Before::file, "eins\r\nzwei\n\rdrei\r\r\nvier", 0644, Error::none,
-                 "eins\r\nzwei\r\n\r\ndrei\r\n\r\nvier\r\n" + kNew},
-        FileCase{"OnlyLineEnds", Before::file, "\n\r\n\r", 0644, Error::none, "\r\n\r\n\r\n" + kNew},
-        FileCase{"Windows1252AndNulKept", Before::file,
-                 "Gr\xfc\xdf Gott \xe4\xf6\xfc\xc4\xd6\xdc\r\nmit\0Null\nund \xff\xfe\x80 \xc3("s, 0644, Error::none,
-                 "Gr\xfc\xdf Gott \xe4\xf6\xfc\xc4\xd6\xdc\r\nmit\0Null\r\nund \xff\xfe\x80 \xc3(\r\n"s + kNew},
-        FileCase{"PermissionsKept", Before::file, kStartLine, 0640, Error::none, kStartLine + kNew},
-        FileCase{"ReadOnlyFile", Before::file, "alt\n", 0444, Error::create, "alt\n"},
-        FileCase{"NoReadPermission", Before::file, "alt\n", 0200, Error::open, "alt\n"},
-        FileCase{"FolderAtThePath", Before::folder, "", 0, Error::create, std::nullopt},
-        FileCase{"MissingMarlwick", Before::noMarlwick, "", 0, Error::create, std::nullopt}),
-    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    testing::Combine(
+        testing::Values(
+            FileCase{"NoFileYet", Before::noFile, "", 0, Error::none, kNew},
+            FileCase{"EmptyFile", Before::file, "", 0644, Error::none, kNew},
+            FileCase{"CrLfLinesKept", Before::file, kStartLine, 0644, Error::none, kStartLine + kNew},
+            FileCase{"LfOnlyWithEmptyLines", Before::file, "eins\n\nzwei\n", 0644, Error::none,
+                     "eins\r\n\r\nzwei\r\n" + kNew},
+            FileCase{"CrOnlyWithEmptyLines", Before::file, "eins\r\r\rzwei\r", 0644, Error::none,
+                     "eins\r\n\r\n\r\nzwei\r\n" + kNew},
+            FileCase{"MixedEndsAndNoLastEnd", Before::file, "eins\r\nzwei\n\rdrei\r\r\nvier", 0644, Error::none,
+                     "eins\r\nzwei\r\n\r\ndrei\r\n\r\nvier\r\n" + kNew},
+            FileCase{"CrLfLinesButNoLastEnd", Before::file, "eins\r\nzwei", 0644, Error::none,
+                     "eins\r\nzwei\r\n" + kNew},
+            FileCase{"CrLfLinesThenALoneCr", Before::file, "eins\r\nzwei\r\n\r", 0644, Error::none,
+                     "eins\r\nzwei\r\n\r\n" + kNew},
+            FileCase{"OnlyLineEnds", Before::file, "\n\r\n\r", 0644, Error::none, "\r\n\r\n\r\n" + kNew},
+            FileCase{"Windows1252AndNulKept", Before::file,
+                     "Gr\xfc\xdf Gott \xe4\xf6\xfc\xc4\xd6\xdc\r\nmit\0Null\nund \xff\xfe\x80 \xc3("s, 0644,
+                     Error::none,
+                     "Gr\xfc\xdf Gott \xe4\xf6\xfc\xc4\xd6\xdc\r\nmit\0Null\r\nund \xff\xfe\x80 \xc3(\r\n"s + kNew},
+            FileCase{"PermissionsKept", Before::file, kStartLine, 0640, Error::none, kStartLine + kNew},
+            FileCase{"PermissionsKeptWhenReplaced", Before::file, "eins\n", 0604, Error::none, "eins\r\n" + kNew},
+            FileCase{"ReadOnlyFile", Before::file, "alt\r\n", 0444, Error::create, "alt\r\n"},
+            FileCase{"NoReadPermission", Before::file, "alt\r\n", 0200, Error::open, "alt\r\n"},
+            FileCase{"FolderAtThePath", Before::folder, "", 0, Error::create, std::nullopt},
+            FileCase{"MissingMarlwick", Before::noMarlwick, "", 0, Error::create, std::nullopt}),
+        testing::Values(kAsChosen, kAsChosenByteByByte, kReplacing, kReplacingNamedByteByByte)),
+    [](const testing::TestParamInfo<std::tuple<FileCase, Way>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
-TEST_F(LogFolder, ReplacingKeepsTheOwnerOfTheLog)
+TEST_F(LogFolder, AppendingOrReplacingKeepsTheOwnerOfTheLog)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root can give the log to another user";
     }
-    WriteBytes(LogPath(), kStartLine);
-    ASSERT_EQ(chown(LogPath().c_str(), 4321, 4322), 0);
-    std::string logText = kHelp;
-    ASSERT_EQ(Write(logText), Error::none);
-    struct stat info {};
-    ASSERT_EQ(stat(LogPath().c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 4321u);
-    EXPECT_EQ(info.st_gid, 4322u);
+    for (const std::string& content : {kStartLine, "eins\n"s}) {
+        SCOPED_TRACE(content);
+        WriteBytes(LogPath(), content);
+        ASSERT_EQ(chown(LogPath().c_str(), 4321, 4322), 0);
+        std::string logText = kHelp;
+        ASSERT_EQ(Write(logText), Error::none);
+        const struct stat info = StatOf(LogPath());
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+    }
 }
 
 TEST_F(LogFolder, ALinkAtThePathStaysAndItsTargetGetsTheLine)
 {
     const fs::path target = appData_ / "elsewhere.log";
-    WriteBytes(target, kStartLine);
+    fs::create_symlink(target, LogPath());
+    for (const auto& [before, after] :
+         {std::pair{kStartLine, kStartLine + kNew}, std::pair{"eins\n"s, "eins\r\n" + kNew}}) {
+        SCOPED_TRACE(before);
+        WriteBytes(target, before);
+        std::string logText = kHelp;
+        ASSERT_EQ(Write(logText), Error::none);
+        EXPECT_TRUE(fs::is_symlink(LogPath()));
+        EXPECT_EQ(ReadBytes(target), after);
+    }
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+// A link to a file that is not there: no file is made at its target.
+TEST_F(LogFolder, ALinkLeadingNowhereGivesTheCreateErrorAndStays)
+{
+    const fs::path target = appData_ / "nowhere.log";
     fs::create_symlink(target, LogPath());
     std::string logText = kHelp;
-    ASSERT_EQ(Write(logText), Error::none);
+    EXPECT_EQ(Write(logText), Error::create);
     EXPECT_TRUE(fs::is_symlink(LogPath()));
-    EXPECT_EQ(ReadBytes(target), kStartLine + kNew);
+    EXPECT_EQ(fs::read_symlink(LogPath()), target);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+// Another name of the same file (a hard link), a reader following the file
+// (tail -f), its access lists and extended attributes: all stay with the log.
+TEST_F(LogFolder, AHardLinkKeepsPointingAtTheLiveLog)
+{
+    WriteBytes(LogPath(), kStartLine);
+    const fs::path other = appData_ / "Kolvane-Kopie.log";
+    fs::create_hard_link(LogPath(), other);
+    const ino_t inode = StatOf(LogPath()).st_ino;
+    for (int line = 0; line < 2; ++line) {
+        std::string logText = kHelp;
+        ASSERT_EQ(Write(logText), Error::none);
+    }
+    EXPECT_EQ(ReadBytes(other), kStartLine + kNew + kNew);
+    EXPECT_EQ(StatOf(LogPath()).st_ino, inode);
 }
 
 struct CatalogueCase {
@@ -293,46 +490,328 @@ TEST_F(LogFolder, WithoutSeamsUsesTheClockAndTheUsersSettings)
     EXPECT_EQ(ReadBytes(LogPath()), logText + "\r\n");
 }
 
-struct FailingWriteCase {
-    const char* name;
-    std::optional<std::string> before;  // none: no file yet
-};
-
-class FailingWrite : public LogFolder, public testing::WithParamInterface<FailingWriteCase> {};
-
-// The disk takes half of the first write and then nothing more.
-TEST_P(FailingWrite, LeavesTheOldContentAndRaisesTheWriteError)
+// A disk with room for `room` more bytes, whichever file they go to: a write
+// that reaches past it writes what fits, and the next one fails.
+LogWriteFunction DiskWithRoom(std::size_t& room)
 {
-    const FailingWriteCase& c = GetParam();
-    if (c.before) {
-        WriteBytes(LogPath(), *c.before);
-        fs::permissions(LogPath(), static_cast<fs::perms>(0640));
-    }
-    bool full = false;
-    services_.write = [&](LogFileHandle file, const char* data, std::size_t size) -> std::ptrdiff_t {
-        if (full) {
+    return [&room](LogFileHandle file, const char* data, std::size_t size) -> std::ptrdiff_t {
+        if (room == 0) {
             errno = ENOSPC;
             return -1;
         }
-        full = true;
-        return ::write(file, data, size / 2);
+        const ssize_t written = ::write(file, data, std::min(size, room));
+        room -= written > 0 ? static_cast<std::size_t>(written) : 0;
+        return written;
+    };
+}
+
+// A saved log of `size` bytes or a little less, in whole CR LF lines.
+std::string SavedLogOf(std::size_t size)
+{
+    std::string log;
+    while (log.size() + kStartLine.size() <= size) {
+        log += kStartLine;
+    }
+    return log;
+}
+
+struct FullDiskCase {
+    const char* name;
+    std::optional<std::string> before;  // none: no file yet
+    std::size_t room;                   // bytes the disk still takes
+    Error error;
+};
+
+class FullDisk : public LogFolder, public testing::WithParamInterface<FullDiskCase> {};
+
+// A line needs room for itself only, unless old bytes must change; a line
+// that does not fit leaves no part of itself behind.
+TEST_P(FullDisk, TakesALineThatFitsAndLeavesTheOldContentOtherwise)
+{
+    const FullDiskCase& c = GetParam();
+    ino_t inode = 0;
+    if (c.before) {
+        WriteBytes(LogPath(), *c.before);
+        fs::permissions(LogPath(), static_cast<fs::perms>(0640));
+        inode = StatOf(LogPath()).st_ino;
+    }
+    std::size_t room = c.room;
+    services_.file.write = DiskWithRoom(room);
+    std::string logText = kHelp;
+    EXPECT_EQ(Write(logText), c.error);
+    EXPECT_EQ(logText, kHelpLine);
+    if (!c.before) {
+        EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{});
+        return;
+    }
+    EXPECT_EQ(ReadBytes(LogPath()), c.error == Error::none ? *c.before + kNew : *c.before);
+    EXPECT_EQ(ModeOf(LogPath()), 0640u);
+    EXPECT_EQ(StatOf(LogPath()).st_ino, inode);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullDisk,
+    testing::Values(FullDiskCase{"LogLargerThanTheRoomLeft", SavedLogOf(580 * 1000), 456 * 1000, Error::none},
+                    FullDiskCase{"RoomForPartOfTheLine", SavedLogOf(580 * 1000), 20, Error::write},
+                    FullDiskCase{"LogToNormaliseLargerThanTheRoom", "eins\nzwei\r\n" + SavedLogOf(580 * 1000),
+                                 456 * 1000, Error::write},
+                    FullDiskCase{"NoFileYet", std::nullopt, 20, Error::write}),
+    [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+
+// Mounts a file system of 1 MiB on `folder` in a mount namespace of the
+// calling process alone; returns why not where that cannot be done here.
+std::string MountSmallDisk(const fs::path& folder)
+{
+    if (unshare(CLONE_NEWNS) != 0) {
+        // Without the right to mount: a user namespace gives it.
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return "skip: no mount namespace here (" + std::string(strerror(errno)) + "); FullDisk covers it";
+        }
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("quirindo-test", folder.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+        return "skip: cannot mount a small disk here (" + std::string(strerror(errno)) + "); FullDisk covers it";
+    }
+    return "";
+}
+
+// The same on a real file system that fills up: a log larger than the room
+// left takes its line; on a full disk the line's first bytes fit into the
+// log's last block, the rest does not, and the file is cut back.
+TEST_F(LogFolder, OnASmallRealDiskTheLogTakesWhatFitsAndNoTornLine)
+{
+    ExpectReport(InChild([&]() -> std::string {
+        const std::string why = MountSmallDisk(Marlwick());
+        if (!why.empty()) {
+            return why;
+        }
+        Findings findings;
+        // 600 KiB of 1 MiB, less the line, less 20 bytes short of a block.
+        std::string log = SavedLogOf(600 * 1024);
+        std::size_t fill = (4096 - (log.size() + kNew.size() + 20) % 4096) % 4096;
+        fill += fill < 2 ? 4096 : 0;
+        log.insert(0, std::string(fill - 2, 'x') + "\r\n");
+        WriteBytes(LogPath(), log);
+        WriteIn(findings, Error::none);
+        findings.Expect(ReadBytes(LogPath()) == log + kNew, "the line did not go in");
+
+        const std::string before = ReadBytes(LogPath());
+        findings.ExpectEq(before.size() % 4096, std::size_t{4096 - 20}, "the log's last block");
+        {
+            std::ofstream filler(Marlwick() / "Rest", std::ios::binary);
+            const std::string block(4096, 'r');
+            while (filler.write(block.data(), block.size())) {}
+        }
+        WriteIn(findings, Error::write);
+        findings.Expect(ReadBytes(LogPath()) == before, "the log changed");
+        findings.ExpectEq(NamesIn(Marlwick()).size(), std::size_t{2}, "names in Marlwick");
+
+        // Old bytes that must change need room for a whole copy: none here.
+        fs::remove(Marlwick() / "Rest");
+        const std::string lfLog = SavedLogOf(600 * 1024) + "eins\n";
+        WriteBytes(LogPath(), lfLog);
+        WriteIn(findings, Error::write);
+        findings.Expect(ReadBytes(LogPath()) == lfLog, "the log to normalise changed");
+        findings.ExpectEq(NamesIn(Marlwick()).size(), std::size_t{1}, "names in Marlwick");
+        return findings.Text();
+    }));
+}
+
+// A writer that fails with a stale EINTR left in errno has failed: the write
+// is not tried again and again.
+TEST_F(LogFolder, AFailingWriterIsNotCalledAgain)
+{
+    WriteBytes(LogPath(), kStartLine);
+    int calls = 0;
+    services_.file.write = [&](LogFileHandle, const char*, std::size_t) -> std::ptrdiff_t {
+        errno = ++calls == 1 ? EINTR : 0;
+        return -1;
     };
     std::string logText = kHelp;
     EXPECT_EQ(Write(logText), Error::write);
-    EXPECT_EQ(logText, kHelpLine);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ReadBytes(LogPath()), kStartLine);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::optional<std::string> before;  // none: no file yet
+    Way way;
+    LogStep refused;
+    Error error;
+};
+
+class RefusedStep : public LogFolder, public testing::WithParamInterface<RefusedCase> {};
+
+// Whatever step the system refuses, the log stays as it was and nothing is
+// left beside it.
+TEST_P(RefusedStep, LeavesTheLogAsItWas)
+{
+    const RefusedCase& c = GetParam();
+    Use(c.way, services_);
+    ino_t inode = 0;
+    if (c.before) {
+        WriteBytes(LogPath(), *c.before);
+        inode = StatOf(LogPath()).st_ino;
+    }
+    const auto named = services_.file.refuses;
+    services_.file.refuses = [&](LogStep step) { return step == c.refused || (named && named(step)); };
+    std::string logText = kHelp;
+    EXPECT_EQ(Write(logText), c.error);
     if (c.before) {
         EXPECT_EQ(ReadBytes(LogPath()), *c.before);
-        EXPECT_EQ(ModeOf(LogPath()), 0640u);
+        EXPECT_EQ(StatOf(LogPath()).st_ino, inode);
         EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
     } else {
         EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailingWrite,
-                         testing::Values(FailingWriteCase{"ExistingLog", "eins\nzwei\r\n" + kStartLine},
-                                         FailingWriteCase{"NoFileYet", std::nullopt}),
-                         [](const testing::TestParamInfo<FailingWriteCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedStep,
+    testing::Values(RefusedCase{"FlushOfAnAppend", kStartLine, kAsChosen, LogStep::flush, Error::write},
+                    RefusedCase{"FlushOfTheFirstLine", std::nullopt, kAsChosen, LogStep::flush, Error::write},
+                    RefusedCase{"FlushOfAReplace", "eins\n", kAsChosen, LogStep::flush, Error::write},
+                    RefusedCase{"NamingTheUnnamedFile", "eins\n", kAsChosen, LogStep::nameFile, Error::create},
+                    RefusedCase{"RenameOfTheUnnamedFile", "eins\n", kAsChosen, LogStep::commit, Error::create},
+                    RefusedCase{"RenameOfANamedFile", "eins\n", kReplacingNamedByteByByte, LogStep::commit,
+                                Error::create}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// The folder belongs to another user; the log itself may be written.
+TEST_F(LogFolder, AFolderTheUserCannotWriteStillTakesLinesIntoAWritableLog)
+{
+    fs::permissions(appData_, static_cast<fs::perms>(0755));
+    fs::permissions(Marlwick(), static_cast<fs::perms>(0555));
+    const auto asAnotherUser = [&](const std::string& before, Error error, const std::string& after) {
+        WriteBytes(LogPath(), before);
+        fs::permissions(LogPath(), static_cast<fs::perms>(0666));
+        return InChild([&]() -> std::string {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+                return "skip: cannot become the user nobody";
+            }
+            Findings findings;
+            findings.Expect(access(Marlwick().c_str(), W_OK) != 0, "the folder is writable");
+            WriteIn(findings, error);
+            findings.Expect(ReadBytes(LogPath()) == after, "the log holds other bytes");
+            findings.ExpectEq(NamesIn(Marlwick()).size(), std::size_t{1}, "names in Marlwick");
+            return findings.Text();
+        });
+    };
+    ExpectReport(asAnotherUser(kStartLine, Error::none, kStartLine + kNew));
+    // Old bytes that must change need a new file beside the log: not here.
+    ExpectReport(asAnotherUser("eins\n", Error::create, "eins\n"));
+}
+
+// Another program (here: another process) holds the log locked and does
+// not let go: the writer gives up after a while with the open error.
+TEST_F(LogFolder, ALockHeldByAnotherProgramGivesTheOpenErrorAfterAWhile)
+{
+    WriteBytes(LogPath(), kStartLine);
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(locked[0]);
+        close(release[1]);
+        const int fd = open(LogPath().c_str(), O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) {
+            _exit(1);
+        }
+        [[maybe_unused]] const ssize_t ignored = write(locked[1], "L", 1);
+        // Holds the lock until released, 20 s at most: long enough to see a
+        // writer that would wait without bound.
+        pollfd wait{release[0], POLLIN, 0};
+        poll(&wait, 1, 20000);
+        _exit(0);
+    }
+    close(locked[1]);
+    close(release[0]);
+    char signal = 0;
+    ASSERT_EQ(read(locked[0], &signal, 1), 1);
+    close(locked[0]);
+
+    std::string logText = kHelp;
+    EXPECT_EQ(Write(logText), Error::open);
+    EXPECT_EQ(logText, kHelp);
+    EXPECT_EQ(ReadBytes(LogPath()), kStartLine);
+
+    close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Once the other lets go, the line goes in.
+    logText = kHelp;
+    EXPECT_EQ(Write(logText), Error::none);
+    EXPECT_EQ(ReadBytes(LogPath()), kStartLine + kNew);
+}
+
+// A write killed after its new file got a name and before the rename leaves
+// that file behind: the next write removes it, and nothing else.
+TEST_F(LogFolder, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse)
+{
+    WriteBytes(LogPath(), "eins\n");  // old bytes that must change: the write replaces the log
+    // Killed once with an unnamed new file, named just before the rename,
+    // once with a named one; the second write removes what the first left.
+    std::string leftover;
+    for (const Way& way : {kAsChosen, kReplacingNamedByteByByte}) {
+        LogServices killed = services_;
+        Use(way, killed);
+        const auto named = killed.file.refuses;
+        killed.file.refuses = [named](LogStep step) {
+            if (step == LogStep::commit) {
+                _exit(0);
+            }
+            return named && named(step);
+        };
+        ASSERT_EQ(InChild([&] {
+                      std::string logText = kHelp;
+                      std::string message;
+                      TryWrite(logFileName_, logText, killed, message);
+                      return "not killed: " + message;
+                  }),
+                  "");
+        std::set<std::string> left = NamesIn(Marlwick());
+        left.erase("Kolvane.log");
+        ASSERT_EQ(left.size(), 1u) << way.name;
+        EXPECT_NE(*left.begin(), leftover);
+        leftover = *left.begin();
+        EXPECT_TRUE(testing::internal::RE::FullMatch(leftover, R"(\.Kolvane\.log\.[0-9]+\.[0-9]+\.[0-9]+)"))
+            << leftover;
+        EXPECT_EQ(ReadBytes(Marlwick() / leftover), "eins\r\n" + kNew);
+        EXPECT_EQ(ReadBytes(LogPath()), "eins\n");
+    }
+
+    // Not ours, or not a file.
+    const std::set<std::string> others{".Kolvane.log.backup", ".Kolvane.log.1.2",    ".Kolvane.log.1.2.3.4",
+                                       ".Kolvane.log.1.x.3",  "Kolvane.log.1.2.3",   ".Kolvane.log.4.5.6",
+                                       ".Kolvane.log.7.8.9",  ".Kolvane.log.-1.2.3", "notizen.txt"};
+    for (const std::string& name : others) {
+        if (name == ".Kolvane.log.4.5.6") {
+            fs::create_directory(Marlwick() / name);
+        } else if (name == ".Kolvane.log.7.8.9") {
+            fs::create_symlink("Kolvane.log", Marlwick() / name);
+        } else {
+            WriteBytes(Marlwick() / name, "fremd");
+        }
+    }
+    std::string logText = kHelp;
+    ASSERT_EQ(Write(logText), Error::none);
+    std::set<std::string> expected = others;
+    expected.insert("Kolvane.log");
+    EXPECT_EQ(NamesIn(Marlwick()), expected);
+    EXPECT_EQ(ReadBytes(LogPath()), "eins\r\n" + kNew);
+    EXPECT_EQ(ReadBytes(Marlwick() / "notizen.txt"), "fremd");
+}
 
 // Two writers append 500 lines each to one log at the same time; each call
 // opens the file anew, so threads hold separate file handles.

@@ -1,59 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LogFile: the log file during one WriteLog: found, locked against other
-// copies of the program and loaded; then replaced as a whole, so that a
-// failure leaves either the old content or the new one, never less.
+// LogFile: the log file during one WriteLog: found, locked against the other
+// copies of the program and read through once; then the new line is added.
+// Where the old content is already in the saved form (every line ended by
+// CR LF), the line is appended in place; otherwise the file is replaced by
+// its saved form and the line, streamed block by block. Either way a failure
+// leaves the old content byte for byte, and memory does not grow with the
+// log. The same on every system; LogFileSystem.h holds the system's part.
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <memory>
+#include "log/LogFileSystem.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quirindo {
 
-#ifdef _WIN32
-using LogFileHandle = void*;  // a HANDLE
-#else
-using LogFileHandle = int;  // a file descriptor
-#endif
-
-// Writes up to `size` bytes to the file and returns how many it wrote, or -1
-// on failure, as the system's write does. The seam for a failing disk.
-using LogWriteFunction = std::function<std::ptrdiff_t(LogFileHandle file, const char* data, std::size_t size)>;
-
 class LogFile {
 public:
-    // Finds the file at `path` and loads all its bytes. A folder at the path
-    // counts as no file. On Linux an advisory lock (flock) on the file is held
-    // from here to the end of this object, so that two writers take turns;
-    // where no file exists yet an empty one is created to hold the lock, and
-    // removed again unless Replace fills it.
-    // Throws EFOpenError when an existing file cannot be opened for reading
-    // (no read permission bit is set, or the system refuses).
-    explicit LogFile(std::string path);
-    ~LogFile();
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
+    // Opens and locks the file at `path` and reads it through to learn its
+    // length and whether its line ends are saved. A folder at the path counts
+    // as no file. Waits about a second at most for another writer.
+    // Throws EFOpenError when an existing file cannot be opened or read (no
+    // read permission bit, or the system refuses), or when another program
+    // holds the lock for longer.
+    LogFile(std::string path, const LogFileSeams& seams);
 
-    // The bytes loaded; empty when there was no file.
-    const std::string& Content() const { return content_; }
-
-    // Saves the loaded lines and then `line`, each followed by CR LF: writes
-    // a temporary file beside the log (with the log's permissions and owner),
-    // makes sure it reached the disk and renames it over the log.
-    // Throws EFCreateError when the file cannot be created or replaced (no
-    // folder, a folder at the path, a file without write permission bits or
-    // one the user may not write), EWriteError when fewer bytes could be
-    // written than the text holds. The log and its folder are then as before.
-    // `write` replaces the system's write when it is set.
-    void Replace(std::string_view line, const LogWriteFunction& write);
+    // Adds `line` and CR LF after the old content, whose line ends become
+    // CR LF. Removes what killed writes left beside the log first. The line
+    // is on the disk when this returns.
+    // Throws EFCreateError when the file cannot be created or written (no
+    // folder, a folder at the path, a file marked read-only or one the user
+    // may not write, no room beside it for a file that replaces it), and
+    // EWriteError when fewer bytes could be written than the text holds or
+    // the disk did not take them. The file then holds its old content, byte
+    // for byte, and no file has come into being. When the file cannot be read
+    // a second time while it is replaced, EFOpenError.
+    void Add(std::string_view line);
 
 private:
-    struct State;  // the platform's handles and what was found at the path
+    void Append(std::string_view bytes);
+    void Replace(std::string_view bytes);
+    void WriteAll(LogFileHandle file, std::string_view bytes) const;
+
     std::string path_;
-    std::string content_;
-    std::unique_ptr<State> state_;
+    const LogFileSeams& seams_;
+    LockedLog log_;
+    std::uint64_t size_ = 0;  // of the old content
+    bool saved_ = true;       // the old content is in the saved form
 };
 
 }  // namespace quirindo

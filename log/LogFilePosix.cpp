@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LogFile on Linux and other Unix systems.
-#include "log/LogFile.h"
+// The log's file work on Linux and other Unix systems: an advisory lock
+// (flock) that two writers take in turn, and a new file that replaces the log
+// by rename.
+#include "log/LogFileSystem.h"
 
-#include "log/LogErrors.h"
-#include "log/LogLines.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quirindo {
@@ -35,118 +42,137 @@ std::string FolderOf(const std::string& path)
 }
 
 // The file the log's name stands for: a symbolic link at the path is kept and
-// its target is replaced.
-std::string ReplacedPath(const std::string& path)
+// its target written. Empty when the link leads nowhere.
+std::string TargetOf(const std::string& path)
 {
     if (!IsSymbolicLink(path)) {
         return path;
     }
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) {
-        ThrowCreateError(path);
-    }
-    return resolved;
+    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
 }
 
-// The new content while it is written: an unnamed file in the log's folder
-// where the system offers one (nothing is left behind if the program dies),
-// else a hidden file with a unique name. Removed unless committed.
-class NewFile {
+std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+enum class Lock { taken, busy, unsupported };
+
+// Waits in the system's queue for the lock on `fd` on behalf of the calling
+// process: flock locks belong to the open file, which a child process
+// shares, so the lock the child gets is the caller's. The child tells by a
+// pipe and is ended when no longer needed.
+class LockWaiter {
 public:
-    NewFile(const std::string& folder, const std::string& logPath) : folder_(folder)
+    explicit LockWaiter(int fd)
     {
-#ifdef O_TMPFILE
-        if (access("/proc/self/fd", X_OK) == 0) {
-            fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0) {
+            return;
         }
+        child_ = fork();
+        if (child_ == 0) {
+            // Only calls that are safe after a fork of a program with threads.
+            // The program's signal handlers are not the child's to run, and
+            // the child does not outlive the program.
+            sigset_t all;
+            sigfillset(&all);
+            sigprocmask(SIG_SETMASK, &all, nullptr);
+#ifdef __linux__
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
-        if (fd_ < 0) {
-            std::string pattern = folder + "/.Kolvane.log.XXXXXX";
-            fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-            if (fd_ < 0) {
-                ThrowCreateError(logPath);
-            }
-            name_ = pattern;
+            close(ready[0]);
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+            [[maybe_unused]] const ssize_t ignored = write(ready[1], "L", 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        if (child_ < 0) {
+            close(ready[0]);
+            return;
+        }
+        ready_ = ready[0];
+    }
+    ~LockWaiter()
+    {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {}
+        }
+        if (ready_ >= 0) {
+            close(ready_);
         }
     }
-    ~NewFile()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        if (!name_.empty()) {
-            unlink(name_.c_str());
-        }
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
+    LockWaiter(const LockWaiter&) = delete;
+    LockWaiter& operator=(const LockWaiter&) = delete;
 
-    int Fd() const { return fd_; }
-
-    // Closes the file (an error there is a write error) and renames it to
-    // `target`, replacing what was there in one step.
-    void Commit(const std::string& target, const std::string& logPath)
+    // Sleeps until the child has the lock or `most` has passed; without a
+    // child, a millisecond at most.
+    void Wait(std::chrono::milliseconds most)
     {
-        const int fd = fd_;
-        fd_ = -1;
-        if (name_.empty()) {
-            // An unnamed file gets a name first; the name exists only until
-            // the rename right after.
-            const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-            for (int attempt = 0; attempt < 16 && name_.empty(); ++attempt) {
-                std::string candidate = folder_ + "/.Kolvane.log." + std::to_string(getpid()) + "." +
-                                        std::to_string(fd) + "." + std::to_string(attempt);
-                if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                    name_ = std::move(candidate);
-                } else if (errno != EEXIST) {
-                    break;
-                }
-            }
+        if (ready_ < 0) {
+            most = std::min(most, std::chrono::milliseconds(1));
         }
-        if (close(fd) != 0) {
-            ThrowWriteError();
+        pollfd ready{ready_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(most.count())) > 0 && (ready.revents & POLLIN) == 0) {
+            close(ready_);  // the child is gone without the lock
+            ready_ = -1;
         }
-        if (name_.empty() || rename(name_.c_str(), target.c_str()) != 0) {
-            ThrowCreateError(logPath);
-        }
-        name_.clear();
     }
 
 private:
-    std::string folder_;
-    std::string name_;  // empty while the file has no name
-    int fd_ = -1;
+    pid_t child_ = -1;
+    int ready_ = -1;  // readable once the child has the lock
 };
 
-void WriteAll(int fd, std::string_view bytes, const LogWriteFunction& write)
+// Takes the lock, waiting for its holder until `deadline` at most. flock
+// alone would wait without bound for a program that keeps the log locked;
+// polling alone would let a copy that adds line after line take the lock
+// again and again before a sleeping one looks.
+Lock TakeLock(int fd, std::chrono::steady_clock::time_point deadline)
 {
-    while (!bytes.empty()) {
-        const std::ptrdiff_t written =
-            write ? write(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
+    std::unique_ptr<LockWaiter> waiter;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return Lock::taken;
         }
-        if (written <= 0) {
-            ThrowWriteError();
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return Lock::unsupported;  // some network shares
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return Lock::busy;
+        }
+        if (!waiter) {
+            waiter = std::make_unique<LockWaiter>(fd);
+        }
+        waiter->Wait(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
     }
 }
 
 }  // namespace
 
-struct LogFile::State {
-    enum class Found { file, noFile, folder };
+std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t written = ::write(file, data, size);
+        if (written >= 0 || errno != EINTR) {
+            return written;
+        }
+    }
+}
 
-    explicit State(std::string logPath) : path(std::move(logPath)) {}
+struct LockedLog::State {
+    explicit State(std::string logPath, const LogFileSeams& fileSeams) : path(std::move(logPath)), seams(fileSeams) {}
     ~State()
     {
         // An empty file made only to hold the lock goes again, while the
         // lock still keeps other writers out.
-        if (createdHere) {
+        if (created) {
             unlink(path.c_str());
         }
         if (fd >= 0) {
+            // Unlocked before the close: a child of a LockWaiter elsewhere in
+            // this program may share the open file.
+            flock(fd, LOCK_UN);
             close(fd);
         }
     }
@@ -154,129 +180,267 @@ struct LogFile::State {
     State& operator=(const State&) = delete;
 
     std::string path;
-    Found found = Found::noFile;
-    int fd = -1;               // the log, open for reading and locked
-    struct stat info {};       // of the log
-    bool createdHere = false;  // the log is the empty file this write made
+    const LogFileSeams& seams;
+    Found found = Found::none;
+    int fd = -1;            // the log, open and locked
+    struct stat info {};    // of the log
+    bool writable = false;  // opened for writing
+    bool locked = false;    // false where the file system offers no lock
+    bool created = false;   // the log is the empty file this write made
 };
 
-LogFile::LogFile(std::string path) : path_(std::move(path)), state_(std::make_unique<State>(path_))
+LockedLog::LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams)
+    : state_(std::make_unique<State>(path, seams))
 {
     State& state = *state_;
     // Open, lock, and check that the path still names the locked file: a
-    // writer that held the lock meanwhile has put a new file in its place.
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 1000) {
-            ThrowOpenError(path_);
-        }
+    // writer that held the lock meanwhile may have put a new file in its
+    // place.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
         bool created = false;
-        int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        bool writable = true;
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+            writable = false;
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        }
         if (fd < 0 && errno == ENOENT) {
-            fd = open(path_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-            if (fd < 0 && errno == EEXIST && !IsSymbolicLink(path_)) {
+            fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0 && errno == EEXIST && !IsSymbolicLink(path)) {
                 continue;  // another writer created it just now
             }
             if (fd < 0) {
-                return;  // cannot be created: Replace reports it
+                return;  // cannot be created
             }
             created = true;
+        } else if (fd < 0 && errno == EISDIR) {
+            state.found = Found::folder;
+            return;
         } else if (fd < 0 && errno == ENOTDIR) {
             return;  // a part of the path is no folder: no file
         } else if (fd < 0) {
-            ThrowOpenError(path_);
+            state.found = Found::unreadable;
+            return;
         }
 
         struct stat info {};
         if (fstat(fd, &info) != 0) {
             close(fd);
-            ThrowOpenError(path_);
+            state.found = Found::unreadable;
+            return;
         }
         if (S_ISDIR(info.st_mode)) {
             close(fd);
-            state.found = State::Found::folder;
+            state.found = Found::folder;
             return;
         }
         // The permission bits decide even for root, who may read anything.
         if (!S_ISREG(info.st_mode) || (!created && (info.st_mode & 0444) == 0)) {
             close(fd);
-            ThrowOpenError(path_);
+            state.found = Found::unreadable;
+            return;
         }
-        // Where the file system offers no lock (some network shares), the
-        // write goes ahead without one.
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+        const Lock lock = TakeLock(fd, deadline);
+        if (lock == Lock::busy) {
+            // Even a file made here just now belongs to the holder now.
+            close(fd);
+            state.found = Found::busy;
+            return;
+        }
         struct stat now {};
-        if (stat(path_.c_str(), &now) != 0 || !SameFile(now, info)) {
+        if (stat(path.c_str(), &now) != 0 || !SameFile(now, info) || fstat(fd, &info) != 0) {
+            flock(fd, LOCK_UN);
             close(fd);
             continue;
         }
         state.fd = fd;
         state.info = info;
-        state.createdHere = created;
-        state.found = State::Found::file;
-        break;
+        state.writable = writable;
+        state.locked = lock == Lock::taken;
+        // Another writer may have locked the new file first and written to
+        // it: then it is no longer this write's to remove.
+        state.created = created && info.st_size == 0;
+        state.found = Found::file;
+        return;
     }
-
-    content_.resize(static_cast<std::size_t>(state.info.st_size));
-    std::size_t loaded = 0;
-    for (;;) {
-        if (loaded == content_.size()) {
-            content_.resize(content_.size() + 4096);  // the file has grown
-        }
-        const ssize_t n = read(state.fd, content_.data() + loaded, content_.size() - loaded);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            continue;
-        }
-        if (n < 0) {
-            ThrowOpenError(path_);
-        }
-        if (n == 0) {
-            break;
-        }
-        loaded += static_cast<std::size_t>(n);
-    }
-    content_.resize(loaded);
+    state.found = Found::unreadable;
 }
 
-LogFile::~LogFile() = default;
+LockedLog::~LockedLog() = default;
 
-void LogFile::Replace(std::string_view line, const LogWriteFunction& write)
+LockedLog::Found LockedLog::What() const { return state_->found; }
+
+bool LockedLog::Writable() const
 {
-    State& state = *state_;
-    if (state.found != State::Found::file) {
-        ThrowCreateError(path_);
-    }
-    if (!state.createdHere) {
-        // The kernel lets root replace anything, and a rename needs only the
-        // folder's permission: without a write permission bit, or where the
-        // user may not write the file, the log counts as read-only.
-        if ((state.info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
-            ThrowCreateError(path_);
+    // The kernel lets root write anything: without a write permission bit
+    // the log counts as read-only all the same.
+    return state_->writable && (state_->created || (state_->info.st_mode & 0222) != 0);
+}
+
+LogFileHandle LockedLog::Handle() const { return state_->fd; }
+
+std::ptrdiff_t LockedLog::ReadAt(std::uint64_t offset, char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = pread(state_->fd, data, size, static_cast<off_t>(offset));
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN)) {
+            return n;
         }
     }
-    const std::string target = ReplacedPath(path_);
+}
 
-    NewFile file(FolderOf(target), path_);
-    if (fchmod(file.Fd(), state.info.st_mode & 07777) != 0) {
-        ThrowCreateError(path_);
+bool LockedLog::Seek(std::uint64_t offset)
+{
+    return lseek(state_->fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool LockedLog::CutBack(std::uint64_t size)
+{
+    for (;;) {
+        if (ftruncate(state_->fd, static_cast<off_t>(size)) == 0) {
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
     }
-    if (state.info.st_uid != geteuid() || state.info.st_gid != getegid()) {
+}
+
+bool LockedLog::Flush() { return !state_->seams.Refuses(LogStep::flush) && fsync(state_->fd) == 0; }
+
+void LockedLog::Keep() { state_->created = false; }
+
+void LockedLog::RemoveLeftovers()
+{
+    const State& state = *state_;
+    if (!state.locked) {
+        return;
+    }
+    const std::string target = TargetOf(state.path);
+    if (target.empty()) {
+        return;
+    }
+    DIR* folder = opendir(FolderOf(target).c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    const int folderFd = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        struct stat info {};
+        if (IsNewFileName(entry->d_name) && fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+    closedir(folder);
+}
+
+struct NewLogFile::State {
+    State(LockedLog::State& lockedLog, const LogFileSeams& fileSeams) : log(lockedLog), seams(fileSeams) {}
+    ~State()
+    {
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (!name.empty()) {
+            unlink(name.c_str());
+        }
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // A hidden name beside the log that nothing has yet.
+    std::string FreeName(int attempt) const
+    {
+        return folder + "/" +
+               NewFileName(static_cast<std::uint64_t>(getpid()),
+                           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                           static_cast<std::uint64_t>(attempt));
+    }
+
+    LockedLog::State& log;
+    const LogFileSeams& seams;
+    std::string target;  // the file the log's name stands for
+    std::string folder;  // the folder of the target
+    std::string name;    // empty while the file has no name
+    int fd = -1;
+};
+
+NewLogFile::NewLogFile(LockedLog& log, const LogFileSeams& seams) : state_(std::make_unique<State>(*log.state_, seams))
+{
+    State& state = *state_;
+    state.target = TargetOf(state.log.path);
+    if (state.target.empty()) {
+        return;
+    }
+    state.folder = FolderOf(state.target);
+    // An unnamed file where the system offers one: nothing is left behind
+    // if the program dies while it writes.
+#ifdef O_TMPFILE
+    if (!seams.Refuses(LogStep::unnamedFile) && access("/proc/self/fd", X_OK) == 0) {
+        state.fd = open(state.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    }
+#endif
+    for (int attempt = 0; state.fd < 0 && attempt < 16; ++attempt) {
+        std::string name = state.FreeName(attempt);
+        state.fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (state.fd >= 0) {
+            state.name = std::move(name);
+        } else if (errno != EEXIST) {
+            return;
+        }
+    }
+    if (state.fd < 0) {
+        return;
+    }
+    const struct stat& info = state.log.info;
+    if (fchmod(state.fd, info.st_mode & 07777) != 0) {
+        close(state.fd);
+        state.fd = -1;
+        return;
+    }
+    if (info.st_uid != geteuid() || info.st_gid != getegid()) {
         // Keeps the owner where the system allows it (root writing a
         // user's log); otherwise the new file belongs to the writer.
-        [[maybe_unused]] const int ignored = fchown(file.Fd(), state.info.st_uid, state.info.st_gid);
+        [[maybe_unused]] const int ignored = fchown(state.fd, info.st_uid, info.st_gid);
     }
+}
 
-    const std::string ending = std::string(line) + "\r\n";
-    if (HasCrLfLines(content_)) {
-        WriteAll(file.Fd(), content_, write);
-    } else {
-        WriteAll(file.Fd(), WithCrLfLines(content_), write);
+NewLogFile::~NewLogFile() = default;
+
+bool NewLogFile::Made() const { return state_->fd >= 0; }
+
+LogFileHandle NewLogFile::Handle() const { return state_->fd; }
+
+bool NewLogFile::Flush() { return !state_->seams.Refuses(LogStep::flush) && fsync(state_->fd) == 0; }
+
+NewLogFile::Commit NewLogFile::PutInPlace()
+{
+    State& state = *state_;
+    if (state.name.empty() && !state.seams.Refuses(LogStep::nameFile)) {
+        // An unnamed file gets a name first; the name exists only until the
+        // rename right after.
+        const std::string procPath = ProcPathOf(state.fd);
+        for (int attempt = 0; attempt < 16 && state.name.empty(); ++attempt) {
+            std::string candidate = state.FreeName(attempt);
+            if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                state.name = std::move(candidate);
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
     }
-    WriteAll(file.Fd(), ending, write);
-    if (fsync(file.Fd()) != 0) {
-        ThrowWriteError();
+    const int fd = state.fd;
+    state.fd = -1;
+    if (close(fd) != 0) {
+        return Commit::notClosed;
     }
-    file.Commit(target, path_);
-    state.createdHere = false;
+    if (state.name.empty() || state.seams.Refuses(LogStep::commit) ||
+        rename(state.name.c_str(), state.target.c_str()) != 0) {
+        return Commit::notReplaced;
+    }
+    state.name.clear();
+    return Commit::done;
 }
 
 }  // namespace quirindo

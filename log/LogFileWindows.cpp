@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LogFile on Windows.
-#include "log/LogFile.h"
-
-#include "log/LogErrors.h"
-#include "log/LogLines.h"
+// The log's file work on Windows: a mutex of the session per log that two
+// copies of the program take in turn, sharing modes that keep other writers
+// out while the log is open, and a new file that replaces the log through
+// ReplaceFile, which keeps the log's permissions and attributes.
+#include "log/LogFileSystem.h"
 
 #include <windows.h>
 
@@ -20,12 +20,12 @@ std::string FolderOf(const std::string& path)
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
 }
 
-class Handle {
+class OwnedHandle {
 public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
+    explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~OwnedHandle() { Close(); }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     void Reset(HANDLE handle)
@@ -44,176 +44,210 @@ private:
     HANDLE handle_;
 };
 
-// The new content while it is written: a file beside the log whose name
-// begins with a dot, deleted unless it has replaced the log.
-class NewFile {
-public:
-    NewFile(const std::string& folder, const std::string& logPath)
-    {
-        for (int attempt = 0; attempt < 16 && !file_.Valid(); ++attempt) {
-            name_ = folder + "\\.Kolvane.log." + std::to_string(GetCurrentProcessId()) + "." +
-                    std::to_string(GetTickCount64()) + "." + std::to_string(attempt);
-            HANDLE handle =
-                CreateFileA(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (handle != INVALID_HANDLE_VALUE) {
-                file_.Reset(handle);
-            } else if (GetLastError() != ERROR_FILE_EXISTS) {
-                break;
-            }
-        }
-        if (!file_.Valid()) {
-            name_.clear();
-            ThrowCreateError(logPath);
-        }
-    }
-    ~NewFile()
-    {
-        file_.Close();
-        if (!name_.empty()) {
-            DeleteFileA(name_.c_str());
-        }
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
+DWORD ChunkOf(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)); }
 
-    HANDLE Get() const { return file_.Get(); }
-
-    // Closes the file and puts it in the log's place: ReplaceFile keeps the
-    // old log's permissions and attributes.
-    void Commit(const std::string& logPath, bool replaceExisting)
-    {
-        if (!file_.Close()) {
-            ThrowWriteError();
-        }
-        const BOOL moved = replaceExisting ? ReplaceFileA(logPath.c_str(), name_.c_str(), nullptr,
-                                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                                           : MoveFileExA(name_.c_str(), logPath.c_str(), MOVEFILE_WRITE_THROUGH);
-        if (!moved) {
-            ThrowCreateError(logPath);
-        }
-        name_.clear();
-    }
-
-private:
-    Handle file_;
-    std::string name_;
-};
+}  // namespace
 
 std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t size)
 {
     DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!WriteFile(file, data, chunk, &written, nullptr)) {
+    if (!WriteFile(file, data, ChunkOf(size), &written, nullptr)) {
         return -1;
     }
     return static_cast<std::ptrdiff_t>(written);
 }
 
-void WriteAll(HANDLE file, std::string_view bytes, const LogWriteFunction& write)
-{
-    while (!bytes.empty()) {
-        const std::ptrdiff_t written =
-            write ? write(file, bytes.data(), bytes.size()) : SystemWrite(file, bytes.data(), bytes.size());
-        if (written <= 0) {
-            ThrowWriteError();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-}  // namespace
-
-struct LogFile::State {
-    enum class Found { file, noFile, folder };
-
+struct LockedLog::State {
+    State(std::string logPath, const LogFileSeams& fileSeams) : path(std::move(logPath)), seams(fileSeams) {}
     ~State()
     {
+        // An empty file made for the first line goes again if it did not
+        // get it, while the mutex still keeps other copies out.
+        if (created) {
+            file.Close();
+            DeleteFileA(path.c_str());
+        }
         if (mutex.Valid()) {
             ReleaseMutex(mutex.Get());
         }
     }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
-    // Two copies of the program take turns on one log: a mutex of the
-    // session named after the log's path.
-    Handle mutex;
-    Found found = Found::noFile;
-    bool readOnly = false;
+    std::string path;
+    const LogFileSeams& seams;
+    OwnedHandle mutex;  // owned while valid
+    OwnedHandle file;
+    Found found = Found::none;
+    bool writable = false;
+    bool created = false;
 };
 
-LogFile::LogFile(std::string path) : path_(std::move(path)), state_(std::make_unique<State>())
+LockedLog::LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams)
+    : state_(std::make_unique<State>(path, seams))
 {
     State& state = *state_;
-    const std::string mutexName = "Local\\Quirindo.Kolvane.log." + std::to_string(std::hash<std::string>{}(path_));
+    // Two copies of the program take turns on one log: a mutex of the
+    // session named after the log's path.
+    const std::string mutexName = "Local\\Quirindo.Kolvane.log." + std::to_string(std::hash<std::string>{}(path));
     HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName.c_str());
     if (mutex != nullptr) {
-        const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(std::max<std::int64_t>(left.count(), 0)));
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
             state.mutex.Reset(mutex);
         } else {
             CloseHandle(mutex);
+            if (waited == WAIT_TIMEOUT) {
+                state.found = Found::busy;
+                return;
+            }
         }
     }
 
-    const DWORD attributes = GetFileAttributesA(path_.c_str());
+    const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            return;
+        if (error == ERROR_FILE_NOT_FOUND) {
+            state.file.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (state.file.Valid()) {
+                state.found = Found::file;
+                state.writable = true;
+                state.created = true;
+            }
+        } else if (error != ERROR_PATH_NOT_FOUND) {
+            state.found = Found::unreadable;
         }
-        ThrowOpenError(path_);
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        state.found = State::Found::folder;
         return;
     }
-    state.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-
-    // Others may read while the log is loaded; nobody may write.
-    const Handle file(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-        ThrowOpenError(path_);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        state.found = Found::folder;
+        return;
     }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size)) {
-        ThrowOpenError(path_);
+    // Others may read while the log is open; nobody else may write.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        state.file.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        state.writable = state.file.Valid();
     }
-    content_.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t loaded = 0;
-    while (loaded < content_.size()) {
-        DWORD read = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content_.size() - loaded, 1u << 30));
-        if (!ReadFile(file.Get(), content_.data() + loaded, chunk, &read, nullptr)) {
-            ThrowOpenError(path_);
-        }
-        if (read == 0) {
-            break;
-        }
-        loaded += read;
+    if (!state.file.Valid()) {
+        state.file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    content_.resize(loaded);
-    state.found = State::Found::file;
+    state.found = state.file.Valid() ? Found::file : Found::unreadable;
 }
 
-LogFile::~LogFile() = default;
+LockedLog::~LockedLog() = default;
 
-void LogFile::Replace(std::string_view line, const LogWriteFunction& write)
+LockedLog::Found LockedLog::What() const { return state_->found; }
+
+bool LockedLog::Writable() const { return state_->writable; }
+
+LogFileHandle LockedLog::Handle() const { return state_->file.Get(); }
+
+std::ptrdiff_t LockedLog::ReadAt(std::uint64_t offset, char* data, std::size_t size)
 {
-    const State& state = *state_;
-    if (state.found == State::Found::folder || state.readOnly) {
-        ThrowCreateError(path_);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    if (!ReadFile(state_->file.Get(), data, ChunkOf(size), &read, &at)) {
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     }
-    NewFile file(FolderOf(path_), path_);
-    if (HasCrLfLines(content_)) {
-        WriteAll(file.Get(), content_, write);
-    } else {
-        WriteAll(file.Get(), WithCrLfLines(content_), write);
+    return static_cast<std::ptrdiff_t>(read);
+}
+
+bool LockedLog::Seek(std::uint64_t offset)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(state_->file.Get(), to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool LockedLog::CutBack(std::uint64_t size) { return Seek(size) && SetEndOfFile(state_->file.Get()) != 0; }
+
+bool LockedLog::Flush() { return !state_->seams.Refuses(LogStep::flush) && FlushFileBuffers(state_->file.Get()) != 0; }
+
+void LockedLog::Keep() { state_->created = false; }
+
+void LockedLog::RemoveLeftovers()
+{
+    if (!state_->mutex.Valid()) {
+        return;
     }
-    WriteAll(file.Get(), std::string(line) + "\r\n", write);
-    if (!FlushFileBuffers(file.Get())) {
-        ThrowWriteError();
+    const std::string folder = FolderOf(state_->path);
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + "\\.Kolvane.log.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
     }
-    file.Commit(path_, state.found == State::Found::file);
+    do {
+        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((found.dwFileAttributes & notAFile) == 0 && IsNewFileName(found.cFileName)) {
+            DeleteFileA((folder + "\\" + found.cFileName).c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+struct NewLogFile::State {
+    State(LockedLog::State& lockedLog, const LogFileSeams& fileSeams) : log(lockedLog), seams(fileSeams) {}
+    ~State()
+    {
+        file.Close();
+        if (!name.empty()) {
+            DeleteFileA(name.c_str());
+        }
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    LockedLog::State& log;
+    const LogFileSeams& seams;
+    OwnedHandle file;
+    std::string name;  // empty once it is the log
+};
+
+NewLogFile::NewLogFile(LockedLog& log, const LogFileSeams& seams) : state_(std::make_unique<State>(*log.state_, seams))
+{
+    State& state = *state_;
+    const std::string folder = FolderOf(state.log.path);
+    for (int attempt = 0; attempt < 16 && !state.file.Valid(); ++attempt) {
+        state.name = folder + "\\" + NewFileName(GetCurrentProcessId(), GetTickCount64(), attempt);
+        state.file.Reset(
+            CreateFileA(state.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!state.file.Valid() && GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (!state.file.Valid()) {
+        state.name.clear();
+    }
+}
+
+NewLogFile::~NewLogFile() = default;
+
+bool NewLogFile::Made() const { return state_->file.Valid(); }
+
+LogFileHandle NewLogFile::Handle() const { return state_->file.Get(); }
+
+bool NewLogFile::Flush() { return !state_->seams.Refuses(LogStep::flush) && FlushFileBuffers(state_->file.Get()) != 0; }
+
+NewLogFile::Commit NewLogFile::PutInPlace()
+{
+    State& state = *state_;
+    if (!state.file.Close()) {
+        return Commit::notClosed;
+    }
+    // ReplaceFile needs the log closed; the mutex still keeps other copies out.
+    state.log.file.Close();
+    if (state.seams.Refuses(LogStep::commit) || !ReplaceFileA(state.log.path.c_str(), state.name.c_str(), nullptr,
+                                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        return Commit::notReplaced;
+    }
+    state.name.clear();
+    return Commit::done;
 }
 
 }  // namespace quirindo

@@ -10,45 +10,70 @@ std::string ComposeLogLine(const std::string& date, const std::string& time, con
     return "Am " + date + " um " + time + " " + message;
 }
 
+void CrLfCheck::Add(std::string_view piece)
+{
+    if (piece.empty()) {
+        return;
+    }
+    // Saved form means: a CR exactly where an LF follows, so every CR is
+    // followed by LF and every LF is preceded by CR. Branch-free, so that the
+    // compiler can vectorise the loop; the byte before the piece joins it.
+    unsigned char mismatch = static_cast<unsigned char>((last_ == '\r') != (piece[0] == '\n'));
+    const std::size_t size = piece.size();
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        mismatch |= static_cast<unsigned char>((piece[i] == '\r') != (piece[i + 1] == '\n'));
+    }
+    mismatch_ = mismatch_ || mismatch != 0;
+    last_ = piece[size - 1];
+    size_ += size;
+}
+
+void CrLfLines::Add(std::string_view piece, std::string& out)
+{
+    std::size_t start = 0;  // of the bytes not yet copied
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c != '\r' && c != '\n') {
+            continue;
+        }
+        out.append(piece.substr(start, i - start));
+        start = i + 1;
+        // An LF right after a CR ends the same line as the CR did.
+        const char before = i > 0 ? piece[i - 1] : last_;
+        if (c == '\r' || before != '\r') {
+            out += "\r\n";
+        }
+    }
+    out.append(piece.substr(start));
+    if (!piece.empty()) {
+        last_ = piece.back();
+        started_ = true;
+    }
+}
+
+void CrLfLines::Finish(std::string& out)
+{
+    if (started_ && last_ != '\r' && last_ != '\n') {
+        out += "\r\n";
+    }
+    started_ = false;
+    last_ = '\0';
+}
+
 bool HasCrLfLines(std::string_view text)
 {
-    const std::size_t size = text.size();
-    if (size == 0) {
-        return true;
-    }
-    if (size < 2 || text[size - 2] != '\r' || text[size - 1] != '\n' || text[0] == '\n') {
-        return false;
-    }
-    // A CR exactly where an LF follows: every CR is followed by LF and every
-    // LF is preceded by CR. Branch-free, so the compiler can vectorise it.
-    unsigned char mismatch = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        mismatch |= static_cast<unsigned char>((text[i] == '\r') != (text[i + 1] == '\n'));
-    }
-    return mismatch == 0;
+    CrLfCheck check;
+    check.Add(text);
+    return check.Saved();
 }
 
 std::string WithCrLfLines(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
-    std::size_t lineStart = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        out.append(text.substr(lineStart, i - lineStart));
-        out += "\r\n";
-        i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-        lineStart = i;
-    }
-    if (lineStart < text.size()) {
-        out.append(text.substr(lineStart));
-        out += "\r\n";
-    }
+    CrLfLines lines;
+    lines.Add(text, out);
+    lines.Finish(out);
     return out;
 }
 

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/LogFile.h"
+
+#include "log/LogErrors.h"
+#include "log/LogLines.h"
+
+#include <algorithm>
+
+namespace quirindo {
+
+namespace {
+
+// Long enough for a copy that writes at the same time; short enough that
+// a program holding the log does not freeze the window.
+constexpr std::chrono::milliseconds kLockWait{1000};
+
+constexpr std::string_view kNewFilePrefix = ".Kolvane.log.";
+
+bool IsDecimal(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string NewFileName(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+{
+    return std::string(kNewFilePrefix) + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
+}
+
+bool IsNewFileName(std::string_view name)
+{
+    if (!name.starts_with(kNewFilePrefix)) {
+        return false;
+    }
+    name.remove_prefix(kNewFilePrefix.size());
+    for (int part = 0; part < 2; ++part) {
+        const std::size_t dot = name.find('.');
+        if (dot == std::string_view::npos || !IsDecimal(name.substr(0, dot))) {
+            return false;
+        }
+        name.remove_prefix(dot + 1);
+    }
+    return IsDecimal(name);
+}
+
+LogFile::LogFile(std::string path, const LogFileSeams& seams)
+    : path_(std::move(path)), seams_(seams), log_(path_, std::chrono::steady_clock::now() + kLockWait, seams)
+{
+    const LockedLog::Found found = log_.What();
+    if (found == LockedLog::Found::unreadable || found == LockedLog::Found::busy) {
+        ThrowOpenError(path_);
+    }
+    if (found != LockedLog::Found::file) {
+        return;
+    }
+    // One pass that keeps only the length and whether the line ends are
+    // saved: memory stays one block, whatever the size of the log.
+    std::string block(std::max<std::size_t>(seams_.blockSize, 1), '\0');
+    CrLfCheck check;
+    for (;;) {
+        const std::ptrdiff_t n = log_.ReadAt(check.Size(), block.data(), block.size());
+        if (n < 0) {
+            ThrowOpenError(path_);
+        }
+        if (n == 0) {
+            break;
+        }
+        check.Add(std::string_view(block.data(), static_cast<std::size_t>(n)));
+    }
+    size_ = check.Size();
+    saved_ = check.Saved();
+}
+
+void LogFile::Add(std::string_view line)
+{
+    if (log_.What() != LockedLog::Found::file || !log_.Writable()) {
+        ThrowCreateError(path_);
+    }
+    log_.RemoveLeftovers();
+    const std::string bytes = std::string(line) + "\r\n";
+    if (saved_ && !seams_.alwaysReplace) {
+        Append(bytes);
+    } else {
+        Replace(bytes);
+    }
+    log_.Keep();
+}
+
+void LogFile::Append(std::string_view bytes)
+{
+    try {
+        if (!log_.Seek(size_)) {
+            ThrowWriteError();
+        }
+        WriteAll(log_.Handle(), bytes);
+        if (!log_.Flush()) {
+            ThrowWriteError();
+        }
+    } catch (const EWriteError&) {
+        // No torn line: the old content stays as it was, byte for byte.
+        log_.CutBack(size_);
+        throw;
+    }
+}
+
+void LogFile::Replace(std::string_view bytes)
+{
+    NewLogFile file(log_, seams_);
+    if (!file.Made()) {
+        ThrowCreateError(path_);
+    }
+    std::string block(std::max<std::size_t>(seams_.blockSize, 1), '\0');
+    std::string saved;
+    saved.reserve(2 * block.size());
+    CrLfLines lines;
+    for (std::uint64_t offset = 0;;) {
+        const std::ptrdiff_t n = log_.ReadAt(offset, block.data(), block.size());
+        if (n < 0) {
+            ThrowOpenError(path_);
+        }
+        if (n == 0) {
+            break;
+        }
+        offset += static_cast<std::uint64_t>(n);
+        saved.clear();
+        lines.Add(std::string_view(block.data(), static_cast<std::size_t>(n)), saved);
+        WriteAll(file.Handle(), saved);
+    }
+    saved.clear();
+    lines.Finish(saved);
+    saved.append(bytes);
+    WriteAll(file.Handle(), saved);
+    if (!file.Flush()) {
+        ThrowWriteError();
+    }
+    switch (file.PutInPlace()) {
+    case NewLogFile::Commit::done: break;
+    case NewLogFile::Commit::notClosed: ThrowWriteError();
+    case NewLogFile::Commit::notReplaced: ThrowCreateError(path_);
+    }
+}
+
+void LogFile::WriteAll(LogFileHandle file, std::string_view bytes) const
+{
+    while (!bytes.empty()) {
+        // errno is not read here: SystemWrite retries an interrupted call
+        // itself, and a writer that fails has failed.
+        const std::ptrdiff_t written = seams_.write ? seams_.write(file, bytes.data(), bytes.size())
+                                                    : SystemWrite(file, bytes.data(), bytes.size());
+        if (written <= 0 || static_cast<std::size_t>(written) > bytes.size()) {
+            ThrowWriteError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+}  // namespace quirindo

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// LogFileSystem: what each system gives the log writer, and no more: the log
+// found, opened and locked; reading it, writing at its end, cutting it back
+// and flushing it; a new file beside it that takes its place. None of it
+// throws. What is read, which way a line goes, how line ends change and which
+// error a failure raises are decided once for every system, in LogFile.cpp.
+// One implementation per system: LogFilePosix.cpp, LogFileWindows.cpp.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quirindo {
+
+#ifdef _WIN32
+using LogFileHandle = void*;  // a HANDLE
+#else
+using LogFileHandle = int;  // a file descriptor
+#endif
+
+// Writes up to `size` bytes at the file's position and returns how many it
+// wrote (more than 0), or -1 on failure. The seam for a failing disk.
+using LogWriteFunction = std::function<std::ptrdiff_t(LogFileHandle file, const char* data, std::size_t size)>;
+
+// The system's write, as above; it retries an interrupted call itself.
+std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t size);
+
+// The steps of a write that a test can make the system refuse.
+enum class LogStep {
+    unnamedFile,  // an unnamed new file (Linux): a named one is made instead
+    nameFile,     // naming the unnamed file before it takes the log's place (Linux)
+    flush,        // flushing a file to the disk
+    commit,       // putting the new file in the log's place
+};
+
+// How the file work is done; the defaults are the program's.
+struct LogFileSeams {
+    LogWriteFunction write;                // empty: SystemWrite
+    std::function<bool(LogStep)> refuses;  // empty: the system refuses nothing
+    bool alwaysReplace = false;            // replace the log even where appending would do
+    std::size_t blockSize = 64 * 1024;     // bytes read at a time, at least 1
+
+    bool Refuses(LogStep step) const { return refuses && refuses(step); }
+};
+
+// The hidden name of a new file beside the log: ".Kolvane.log.<a>.<b>.<c>",
+// the three numbers in decimal, the first the process's id.
+std::string NewFileName(std::uint64_t a, std::uint64_t b, std::uint64_t c);
+// Whether `name` is such a name.
+bool IsNewFileName(std::string_view name);
+
+// The log at its path, opened and locked against the other copies of the
+// program for the life of this object.
+class LockedLog {
+public:
+    enum class Found {
+        file,        // opened and locked
+        none,        // no file, and none can be created (the folder is missing)
+        folder,      // a folder stands at the path
+        unreadable,  // a file that cannot be opened for reading
+        busy,        // another writer held the lock until the deadline
+    };
+
+    // Opens the file at `path` for reading and, where the system allows, for
+    // writing, and locks it, waiting for another writer until `deadline` at
+    // most. Where no file exists but its folder does, creates an empty one to
+    // hold the lock; that one is removed again unless Keep is called.
+    LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams);
+    ~LockedLog();
+    LockedLog(const LockedLog&) = delete;
+    LockedLog& operator=(const LockedLog&) = delete;
+
+    Found What() const;
+    // Whether the file may be written: opened for writing, and not marked
+    // read-only (no write permission bit, or the read-only attribute), which
+    // even an administrator's write respects here.
+    bool Writable() const;
+    LogFileHandle Handle() const;
+
+    // Reads up to `size` bytes from `offset` on; returns how many (0 at the
+    // end), or -1 on failure.
+    std::ptrdiff_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
+    // Puts the file's position, where the next write goes, at `offset`.
+    bool Seek(std::uint64_t offset);
+    // Cuts the file back to `size` bytes.
+    bool CutBack(std::uint64_t size);
+    // Flushes the file to the disk (LogStep::flush).
+    bool Flush();
+    // The file this object created to hold the lock has got content: it stays.
+    void Keep();
+    // While the lock is held: removes from the folder where new files are
+    // made the regular files that NewFileName names (left behind by writes
+    // killed before their commit), and nothing else.
+    void RemoveLeftovers();
+
+private:
+    friend class NewLogFile;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A new, empty file beside the log (beside the file that a symbolic link at
+// the log's path stands for) with the log's permissions, and where the system
+// allows its owner; removed unless committed.
+class NewLogFile {
+public:
+    NewLogFile(LockedLog& log, const LogFileSeams& seams);
+    ~NewLogFile();
+    NewLogFile(const NewLogFile&) = delete;
+    NewLogFile& operator=(const NewLogFile&) = delete;
+
+    // Whether the file could be made.
+    bool Made() const;
+    LogFileHandle Handle() const;
+    // Flushes the file to the disk (LogStep::flush).
+    bool Flush();
+
+    enum class Commit { done, notClosed, notReplaced };
+    // Closes the file and puts it in the log's place in one step
+    // (LogStep::nameFile, LogStep::commit). After `done` the log is the new
+    // file; otherwise it is as before.
+    Commit PutInPlace();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace quirindo
