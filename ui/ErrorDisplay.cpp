@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <iostream>
 
 namespace quirindo {
 
@@ -31,22 +32,40 @@ void ShowErrorBox(QWidget* owner, const std::string& message)
     }
 }
 
-void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept
+namespace {
+
+// Runs the handler and passes the message of whatever it throws to report.
+void Catching(const std::function<void()>& handler, const std::function<void(const std::string&)>& report) noexcept
 {
-    // Showing the box may itself fail (out of memory); then the error is
-    // dropped rather than thrown into Qt.
+    // Reporting may itself fail (out of memory); then the error is dropped
+    // rather than thrown into Qt.
     try {
         try {
             handler();
         } catch (const Exception& error) {
-            ShowErrorBox(owner, error.Message());
+            report(error.Message());
         } catch (const std::exception& error) {
-            ShowErrorBox(owner, error.what());
+            report(error.what());
         } catch (...) {
-            ShowErrorBox(owner, "Unbekannter Fehler");
+            report("Unbekannter Fehler");
         }
     } catch (...) {
     }
+}
+
+}  // namespace
+
+void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept
+{
+    Catching(handler, [owner](const std::string& message) { ShowErrorBox(owner, message); });
+}
+
+void RunUnattended(const std::function<void()>& handler) noexcept
+{
+    Catching(handler, [](const std::string& message) {
+        std::cerr << ApplicationTitle << ": " << ErrorBoxText(QString::fromStdString(message)).toStdString()
+                  << std::endl;
+    });
 }
 
 }  // namespace quirindo

@@ -27,4 +27,9 @@ void ShowErrorBox(QWidget* owner, const std::string& message);
 // leaves this function, so nothing is ever thrown through the event loop.
 void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept;
 
+// Runs a handler where nobody may be there to press OK (the program ends
+// because of a signal or the session's end): whatever it throws is written
+// to standard error as one line "Tessaro: <box text>", and no box is shown.
+void RunUnattended(const std::function<void()>& handler) noexcept;
+
 }  // namespace quirindo

@@ -1,86 +1,133 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProgramEnd.h"
 
+#include "ui/TfmZahl.h"
+
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QSocketNotifier>
-#include <QWidget>
 
+#ifndef _WIN32
+#include <QSocketNotifier>
+
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
+#endif
 
 namespace quirindo {
+
+#ifndef _WIN32
 
 namespace {
 
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The write end of the self-pipe. A signal handler can reach nothing but
-// plain global data, so this one descriptor is global; it is set before the
-// handlers are installed and cleared after they are removed.
-int signalPipeWriteEnd = -1;
+// The write end of the self-pipe, or -1. A signal handler may touch only
+// lock-free atomics and volatile sig_atomic_t objects, so this one
+// descriptor is a global atomic; it is set before the handlers are
+// installed and cleared after they are removed.
+std::atomic<int> signalPipeWriteEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void OnEndSignal(int)
 {
     // Only async-signal-safe calls here: one write, errno kept.
     const int savedErrno = errno;
-    const char byte = 1;
-    if (signalPipeWriteEnd >= 0) {
-        [[maybe_unused]] const ssize_t written = write(signalPipeWriteEnd, &byte, 1);
+    const int writeEnd = signalPipeWriteEnd.load();
+    if (writeEnd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1);
     }
     errno = savedErrno;
 }
 
 }  // namespace
 
-ProgramEnd::ProgramEnd(QWidget& window) : QObject(&window), window_(window)
+// The self-pipe: the handler writes a byte, the notifier reads it on the GUI
+// thread, where the window may be closed.
+struct ProgramEnd::Signals {
+    int pipe[2] = {-1, -1};  // [0] read by the notifier, [1] written by the handler
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::vector<std::pair<int, struct sigaction>> replaced;  // signal, its earlier disposition
+
+    ~Signals()
+    {
+        for (const auto& [signal, earlier] : replaced) {
+            sigaction(signal, &earlier, nullptr);
+        }
+        signalPipeWriteEnd.store(-1);
+        notifier.reset();
+        for (int end : pipe) {
+            if (end >= 0) {
+                close(end);
+            }
+        }
+    }
+};
+
+#else
+
+struct ProgramEnd::Signals {};
+
+#endif
+
+ProgramEnd::ProgramEnd(TfmZahl& window) : window_(window)
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe_) == 0) {
-        for (int end : pipe_) {
+#ifndef _WIN32
+    auto watched = std::make_unique<Signals>();
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, watched->pipe) == 0) {
+        for (int end : watched->pipe) {
             fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
         }
-        notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &ProgramEnd::SignalArrived);
-        signalPipeWriteEnd = pipe_[1];
+        const int readEnd = watched->pipe[0];
+        watched->notifier = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
+        connect(watched->notifier.get(), &QSocketNotifier::activated, this, [this, readEnd] {
+            char bytes[16];
+            while (read(readEnd, bytes, sizeof bytes) > 0) {}
+            EndNow();
+        });
+        signalPipeWriteEnd.store(watched->pipe[1]);
 
+        // One signal ends the program along its closing path; the handler
+        // then falls back to the default (SA_RESETHAND), so a second one
+        // ends it at once should the closing ever hang.
         struct sigaction action {};
         action.sa_handler = OnEndSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
         for (int signal : EndSignals) {
-            sigaction(signal, &action, nullptr);
+            struct sigaction earlier {};
+            // A signal ignored at start (SIGHUP under nohup) stays ignored.
+            if (sigaction(signal, nullptr, &earlier) != 0 || earlier.sa_handler == SIG_IGN) {
+                continue;
+            }
+            if (sigaction(signal, &action, nullptr) == 0) {
+                watched->replaced.emplace_back(signal, earlier);
+            }
         }
+        signals_ = std::move(watched);
     }
+#endif
 
-    // A desktop session that ends, or a quit from elsewhere, closes the
-    // window as its close box would; the window runs its close query once.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { window_.close(); });
+    // The session's end closes the window as a signal does; a quit from
+    // elsewhere closes it as its close box would. Either way the window runs
+    // its close query once.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { EndNow(); });
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { window_.close(); });
 }
 
-ProgramEnd::~ProgramEnd()
-{
-    if (pipe_[0] >= 0) {
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        for (int signal : EndSignals) {
-            sigaction(signal, &action, nullptr);
-        }
-        signalPipeWriteEnd = -1;
-        close(pipe_[0]);
-        close(pipe_[1]);
-    }
-}
+ProgramEnd::~ProgramEnd() = default;
 
-void ProgramEnd::SignalArrived()
+void ProgramEnd::EndNow()
 {
-    char bytes[16];
-    while (read(pipe_[0], bytes, sizeof bytes) > 0) {}
-    window_.close();
+    window_.CloseUnattended();
+    // An error box that was open when the end came runs an event loop of its
+    // own; exit() ends it together with the program's loop.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace quirindo

@@ -1,32 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ProgramEnd: ends the program from outside the window along the window's
-// own closing path, so the close query writes the summary and end lines.
-// Covers the desktop session ending (commitDataRequest), the application
-// being told to quit (aboutToQuit), and the signals SIGTERM, SIGINT and
-// SIGHUP. One instance per program, living as long as the window.
+// ProgramEnd: ends the program when it is told to from outside the window:
+// the desktop session ending (commitDataRequest) and, on POSIX systems, the
+// signals SIGTERM, SIGINT and SIGHUP (Windows has no such signals; its
+// session end comes through Qt). Each closes the window along its own
+// closing path, so the close query writes the summary and end lines. Nobody
+// may be there to press OK, so the window closes unattended (errors go to
+// standard error), and an error box that happens to be open when the end
+// comes is left as well. A quit from elsewhere (aboutToQuit) closes the
+// window as its close box would.
 #pragma once
 
 #include <QObject>
 
-class QSocketNotifier;
-class QWidget;
+#include <memory>
 
 namespace quirindo {
 
+class TfmZahl;
+
+// One per program, owned by its creator (no QObject parent); it refers to
+// the window and must not outlive it, so declare it after the window.
 class ProgramEnd : public QObject {
     Q_OBJECT
 public:
-    // Installs the signal handlers and binds every path to window.close().
-    explicit ProgramEnd(QWidget& window);
-    // Restores the default signal handlers.
+    // Binds every path to the window's unattended close. A signal that was
+    // ignored at start (SIGHUP under nohup) stays ignored.
+    explicit ProgramEnd(TfmZahl& window);
+    // Gives the signals back the dispositions they had before.
     ~ProgramEnd() override;
 
-private:
-    void SignalArrived();
+    // Where the session's end and the signals arrive: closes the window
+    // unattended and ends every running event loop, an open error box's
+    // included, so the program's exec() returns.
+    void EndNow();
 
-    QWidget& window_;
-    int pipe_[2] = {-1, -1};  // [0] read by the notifier, [1] written by the signal handler
-    QSocketNotifier* notifier_ = nullptr;
+private:
+    struct Signals;  // POSIX: the self-pipe and the signals' earlier dispositions
+    TfmZahl& window_;
+    std::unique_ptr<Signals> signals_;
 };
 
 }  // namespace quirindo

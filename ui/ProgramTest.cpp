@@ -19,13 +19,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace quirindo;
 
@@ -49,14 +52,15 @@ struct BoxSeen {
 };
 
 // Waits in the event loop for the next modal message box, records it and
-// presses its OK button. Armed before the action that opens the box.
+// presses its OK button. Armed before the action that opens the box. A box
+// with the text `keepOpen` is left open, and the wait goes on.
 class BoxCloser : public QObject {
 public:
-    explicit BoxCloser(const TfmZahl* window) : window_(window)
+    explicit BoxCloser(const TfmZahl* window, const QString& keepOpen = {}) : window_(window)
     {
-        connect(&poll_, &QTimer::timeout, this, [this] {
+        connect(&poll_, &QTimer::timeout, this, [this, keepOpen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+            if (!box || (!keepOpen.isEmpty() && box->text() == keepOpen))
                 return;
             poll_.stop();
             seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
@@ -87,6 +91,65 @@ void TypeInto(QComboBox* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// Raises SIGTERM, SIGINT or SIGHUP, by name. Windows has no such signals:
+// the rows that raise them are left out there.
+void RaiseNamed(const QString& name)
+{
+#ifndef _WIN32
+    const int signal = name == QLatin1String("SIGTERM") ? SIGTERM : name == QLatin1String("SIGINT") ? SIGINT : SIGHUP;
+    QCOMPARE(raise(signal), 0);
+#else
+    QFAIL(qPrintable(name + QStringLiteral(" on Windows")));
+#endif
+}
+
+// Wins the first game in row 1 and lets the board come back.
+void WinInRowOne(TfmZahl& window)
+{
+    QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
+    for (int i = 0; i < 4; ++i) {
+        TypeInto(fields[i], QStringLiteral("8699").mid(i, 1));
+    }
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    window.Timer1Timer();
+    QCOMPARE(window.game().Stats().GamesPlayed, 1);
+}
+
+// What the program writes to standard error (file descriptor 2) while this
+// lives.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        QVERIFY(file_.open());
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        QVERIFY(saved_ >= 0 && dup2(file_.handle(), STDERR_FILENO) >= 0);
+    }
+    ~StderrCapture() { Restore(); }
+    // The lines written so far that start with `prefix`.
+    QStringList Lines(const QString& prefix)
+    {
+        Restore();
+        file_.seek(0);
+        QStringList lines = QString::fromUtf8(file_.readAll()).split(u'\n');
+        return lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(prefix)));
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 class ProgramTest : public QObject {
@@ -107,6 +170,11 @@ private slots:
     void closing_data();
     void closing();
     void closingWhenTheLogCannotBeWritten();
+    void endingUnattended_data();
+    void endingUnattended();
+#ifndef _WIN32
+    void ignoredSignalsStayIgnored();
+#endif
 
     void qtTextsInTheUsersLanguage_data();
     void qtTextsInTheUsersLanguage();
@@ -303,9 +371,12 @@ void ProgramTest::closing_data()
     QTest::newRow("ENDE after a won game") << "ENDE" << true << withSummary;
     QTest::newRow("close box") << "close box" << true << withSummary;
     QTest::newRow("close()") << "close()" << false << endOnly;
+#ifndef _WIN32
     QTest::newRow("SIGTERM") << "SIGTERM" << true << withSummary;
     QTest::newRow("SIGINT") << "SIGINT" << false << endOnly;
     QTest::newRow("SIGHUP") << "SIGHUP" << true << withSummary;
+#endif
+    QTest::newRow("session end") << "session end" << true << withSummary;
     QTest::newRow("application told to quit") << "quit" << true << withSummary;
 }
 
@@ -318,16 +389,10 @@ void ProgramTest::closing()
     QFETCH(QStringList, messages);
 
     TfmZahl window([] { return FixedSecond; });
-    new ProgramEnd(window);  // owned by the window
+    ProgramEnd end(window);
     ShowAndActivate(window);
     if (gameFinished) {
-        QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
-        for (int i = 0; i < 4; ++i) {
-            TypeInto(fields[i], QStringLiteral("8699").mid(i, 1));
-        }
-        QTest::mouseClick(window.Button1, Qt::LeftButton);
-        QCOMPARE(window.game().Stats().GamesPlayed, 1);
-        window.Timer1Timer();
+        WinInRowOne(window);
     }
 
     if (how == QLatin1String("ENDE")) {
@@ -337,8 +402,13 @@ void ProgramTest::closing()
     } else if (how == QLatin1String("close()")) {
         window.close();
     } else if (how.startsWith(QLatin1String("SIG"))) {
-        const int signal = how == QLatin1String("SIGTERM") ? SIGTERM : how == QLatin1String("SIGINT") ? SIGINT : SIGHUP;
-        QCOMPARE(raise(signal), 0);
+        // As in the program, the signal arrives while its event loop runs,
+        // and ends that loop.
+        QTimer::singleShot(0, [how] { RaiseNamed(how); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    } else if (how == QLatin1String("session end")) {
+        QTimer::singleShot(0, [&end] { end.EndNow(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
     } else if (how == QLatin1String("quit")) {
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
@@ -359,14 +429,7 @@ void ProgramTest::closingWhenTheLogCannotBeWritten()
 {
     TfmZahl window([] { return FixedSecond; });
     ShowAndActivate(window);
-    const QString secret = QStringLiteral("8699");
-    QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
-    for (int i = 0; i < 4; ++i) {
-        TypeInto(fields[i], secret.mid(i, 1));
-    }
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
-    window.Timer1Timer();
-    QCOMPARE(window.game().Stats().GamesPlayed, 1);
+    WinInRowOne(window);
     QVERIFY(QDir(logFolder()).removeRecursively());
 
     BoxCloser closer(&window);
@@ -376,6 +439,95 @@ void ProgramTest::closingWhenTheLogCannotBeWritten()
     QVERIFY(!window.isVisible());
     QVERIFY(!QFile::exists(logFile()));
 }
+
+void ProgramTest::endingUnattended_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("boxOpen");  // an error box is open when the end comes
+#ifndef _WIN32
+    QTest::newRow("SIGTERM") << "SIGTERM" << false;
+    QTest::newRow("SIGTERM, a box open") << "SIGTERM" << true;
+    QTest::newRow("SIGHUP, a box open") << "SIGHUP" << true;
+#endif
+    QTest::newRow("session end") << "session end" << false;
+    QTest::newRow("session end, a box open") << "session end" << true;
+}
+
+// Told to end from outside while the log cannot be written, the program
+// waits on no box: the failed line is reported on standard error, the
+// window closes and the event loop ends, also when an error box was open as
+// the end came.
+void ProgramTest::endingUnattended()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, boxOpen);
+    TfmZahl window([] { return FixedSecond; });
+    ProgramEnd end(window);
+    ShowAndActivate(window);
+    WinInRowOne(window);
+    QVERIFY(QDir(logFolder()).removeRecursively());
+
+    const auto endNow = [&how, &end] {
+        if (how.startsWith(QLatin1String("SIG"))) {
+            RaiseNamed(how);
+        } else {
+            end.EndNow();
+        }
+    };
+    const QString openBox = QStringLiteral("Stream-Write-Fehler.");
+    BoxCloser closer(&window, openBox);
+    StderrCapture errors;
+    QTimer::singleShot(0, [&] {
+        if (boxOpen) {
+            QTimer::singleShot(0, endNow);
+            ShowErrorBox(&window, "Stream-Write-Fehler");
+        } else {
+            endNow();
+        }
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QCOMPARE(closer.seen.size(), std::size_t{0});
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(errors.Lines(QStringLiteral("Tessaro: ")),
+             QStringList{QStringLiteral("Tessaro: Datei %1 kann nicht erstellt werden.").arg(logFile())});
+}
+
+#ifndef _WIN32
+// Under nohup SIGHUP is ignored from the start, and stays so; the signals
+// the program does handle get their earlier handlers back at its end.
+void ProgramTest::ignoredSignalsStayIgnored()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction hupBefore {};
+    struct sigaction termBefore {};
+    QCOMPARE(sigaction(SIGHUP, &ignore, &hupBefore), 0);
+    QCOMPARE(sigaction(SIGTERM, nullptr, &termBefore), 0);
+
+    const auto handlerOf = [](int signal) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        return now.sa_handler;
+    };
+    {
+        TfmZahl window([] { return FixedSecond; });
+        ProgramEnd end(window);
+        ShowAndActivate(window);
+        QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
+        QVERIFY(handlerOf(SIGTERM) != termBefore.sa_handler);
+        QCOMPARE(raise(SIGHUP), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(window.isVisible());
+    }
+    QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
+    QVERIFY(handlerOf(SIGTERM) == termBefore.sa_handler);
+    QCOMPARE(logMessages(), QStringList{Start});
+    sigaction(SIGHUP, &hupBefore, nullptr);
+}
+#endif
 
 // ---------------------------------------------------------- Qt's texts
 

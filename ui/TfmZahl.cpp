@@ -306,7 +306,18 @@ void TfmZahl::WriteLog() { quirindo::WriteLog(LogFileName, LogText); }
 
 void TfmZahl::Run(void (Game::*handler)())
 {
-    RunHandler(this, [this, handler] { (game_.*handler)(); });
+    const auto call = [this, handler] { (game_.*handler)(); };
+    if (unattended_) {
+        RunUnattended(call);
+    } else {
+        RunHandler(this, call);
+    }
+}
+
+void TfmZahl::CloseUnattended()
+{
+    unattended_ = true;
+    close();
 }
 
 void TfmZahl::FormActivate() { Run(&Game::FormActivate); }

@@ -72,6 +72,11 @@ public:
     void Timer1Timer();
     void Timer2Timer();
 
+    // Closes the window because the program is told to end from outside (a
+    // signal, the session's end): nobody may be there to press OK, so from
+    // here on a handler's error goes to standard error, never into a box.
+    void CloseUnattended();
+
     const Game& game() const { return game_; }
 
     // The control with this id: a QWidget, or a QTimer for Timer1/Timer2.
@@ -177,6 +182,7 @@ private:
     std::map<ControlId, Picture> undecoded_;  // overlays not yet shown
     bool activated_ = false;                  // FormActivate has run
     bool closeQueried_ = false;               // FormCloseQuery has run
+    bool unattended_ = false;                 // CloseUnattended has begun
 };
 
 // The one main window of the program.

@@ -12,6 +12,7 @@ E2E_XVFB_PID=""
 E2E_PROGRAM_PID=""
 E2E_WINDOW=""
 E2E_LOG=""
+E2E_OUTPUT=""
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -66,29 +67,38 @@ e2e_faketime_library() {
     e2e_fail "libfaketime is missing (Debian package faketime)"
 }
 
-# e2e_start_program PROGRAM: starts it with a fresh home and application-data folder
-# (Marlwick created) and the clock frozen at E2E_SECOND, and finds its window.
+# e2e_start_program PROGRAM [LAUNCHER...]: starts it (through LAUNCHER, such as
+# nohup, if given) with a fresh home and application-data folder (Marlwick
+# created, unless E2E_NO_LOG_FOLDER=1) and the clock frozen at E2E_SECOND, and
+# finds its window. Its standard output and error go to E2E_OUTPUT.
 e2e_start_program() {
     local program=$1 locale=C.UTF-8 run
+    shift
     run=$(mktemp -d "$E2E_TMP/run.XXXX")
-    mkdir -p "$run/home" "$run/data/Marlwick"
+    mkdir -p "$run/home" "$run/data"
+    [ "${E2E_NO_LOG_FOLDER:-}" = 1 ] || mkdir "$run/data/Marlwick"
     E2E_LOG="$run/data/Marlwick/Kolvane.log"
+    E2E_OUTPUT="$run/output"
     locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && locale=de_DE.UTF-8
     env -u XDG_RUNTIME_DIR HOME="$run/home" XDG_DATA_HOME="$run/data" \
         LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$E2E_SCALE" \
         LD_PRELOAD="$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
         FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        "$program" >"$E2E_TMP/program.log" 2>&1 &
+        "$@" "$program" >"$E2E_OUTPUT" 2>&1 &
     E2E_PROGRAM_PID=$!
-    e2e_wait 100 e2e_find_window || e2e_fail "no window '^Quirindo' appeared: $(cat "$E2E_TMP/program.log")"
+    e2e_wait 100 e2e_find_window || e2e_fail "no window '^Quirindo' appeared: $(cat "$E2E_OUTPUT")"
     # The program activates its window itself; the first activation logs the start.
-    e2e_wait 100 test -s "$E2E_LOG" || e2e_fail "no start line in the log"
+    [ "${E2E_NO_LOG_FOLDER:-}" = 1 ] || e2e_wait 100 test -s "$E2E_LOG" || e2e_fail "no start line in the log"
 }
 
 e2e_find_window() {
     E2E_WINDOW=$(xdotool search --onlyvisible --name '^Quirindo' 2>/dev/null | head -n1)
     [ -n "$E2E_WINDOW" ]
 }
+
+# Whether an error box (a window with the caption "Tessaro") is on view.
+e2e_error_box_present() { [ -n "$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null)" ]; }
+e2e_error_box_gone() { ! e2e_error_box_present; }
 
 # e2e_click X Y: a left click at X, Y of the window's client area (in the
 # design's pixels, scaled by E2E_SCALE).

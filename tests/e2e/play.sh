@@ -65,8 +65,6 @@ cat "$E2E_LOG"
 # title as its caption and closes with Return; the window then has the
 # keyboard again (Return on "Prüfung 1" fails the same way once more), and
 # "ENDE" still closes the program, writing only the end line.
-e2e_error_box_present() { [ -n "$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null)" ]; }
-e2e_error_box_gone() { ! e2e_error_box_present; }
 e2e_start_program "$program"
 e2e_key Tab x shift+Tab Return
 e2e_wait 50 e2e_error_box_present || e2e_fail "no error box with the caption Tessaro"
