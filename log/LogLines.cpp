@@ -16,15 +16,27 @@ void CrLfCheck::Add(std::string_view piece)
         return;
     }
     // Saved form means: a CR exactly where an LF follows, so every CR is
-    // followed by LF and every LF is preceded by CR. Branch-free, so that the
-    // compiler can vectorise the loop; the byte before the piece joins it.
-    unsigned char mismatch = static_cast<unsigned char>((last_ == '\r') != (piece[0] == '\n'));
+    // followed by LF and every LF is preceded by CR. The byte before the
+    // piece joins it. Branch-free over runs of a fixed length, which
+    // compilers turn into vector instructions at their usual optimisation:
+    // the log is read through at every line, so this is its cost.
+    const char* bytes = piece.data();
     const std::size_t size = piece.size();
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        mismatch |= static_cast<unsigned char>((piece[i] == '\r') != (piece[i + 1] == '\n'));
+    unsigned char mismatch = static_cast<unsigned char>((last_ == '\r') != (bytes[0] == '\n'));
+    constexpr std::size_t kRun = 64;
+    std::size_t i = 0;
+    for (; i + kRun < size; i += kRun) {
+        unsigned char run = 0;
+        for (std::size_t k = i; k < i + kRun; ++k) {
+            run |= static_cast<unsigned char>((bytes[k] == '\r') != (bytes[k + 1] == '\n'));
+        }
+        mismatch |= run;
+    }
+    for (; i + 1 < size; ++i) {
+        mismatch |= static_cast<unsigned char>((bytes[i] == '\r') != (bytes[i + 1] == '\n'));
     }
     mismatch_ = mismatch_ || mismatch != 0;
-    last_ = piece[size - 1];
+    last_ = bytes[size - 1];
     size_ += size;
 }
 
