@@ -145,4 +145,42 @@ else
                 printf "| %s | %.3f | %.3f | %.2f | %s | %s | %s |\n", label, w[size], p[size], r, durable, target, ok
             }
         }' "$csv"
+
+    echo
+    echo "## Activity log: a line beside one read of the log, and peak memory (log_bench, medians)"
+    echo
+    awk -F, '
+        $1 == "name" { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); if (h == "peak_MiB") peak = i } }
+        $1 ~ /_median"?$/ {
+            name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+            split(name, part, "/"); size = part[2]; unit = $5; gsub(/"/, "", unit)
+            scale = (unit == "ns") ? 1e-6 : (unit == "us") ? 1e-3 : (unit == "s") ? 1e3 : 1
+            if (part[1] == "WriteLogLine") { a[size] = $3 * scale; order[++count] = size }
+            else if (part[1] == "ReadThrough") r[size] = $3 * scale
+            else if (part[1] == "NormalisingWrite") n[size] = $3 * scale
+            else if (part[1] == "PeakMemory" && peak) m[size "/" part[3]] = $peak
+        }
+        END {
+            print "| Log size | Line appended (ms) | One read through the log (ms) | Difference (ms) | Line that normalises the log (ms) |"
+            print "|---|---|---|---|---|"
+            for (i = 1; i <= count; i++) {
+                size = order[i]
+                label = size >= 1048576 ? size / 1048576 " MiB" : size / 1024 " KiB"
+                normalising = (size in n) ? sprintf("%.1f", n[size]) : "–"
+                printf "| %s | %.1f | %.1f | %.1f | %s |\n", label, a[size], r[size], a[size] - r[size], normalising
+            }
+            empty = m["0/0"]
+            print ""
+            print "| Peak resident memory of a process writing one line | MiB | Over an empty log | Target | Met |"
+            print "|---|---|---|---|---|"
+            printf "| Empty log | %.1f | – | – | – |\n", empty
+            split("0 1", ends, " ")
+            for (e = 1; e <= 2; e++) {
+                key = "209715200/" ends[e]
+                if (!(key in m)) continue
+                label = ends[e] == 0 ? "200 MiB, appended" : "200 MiB, line ends normalised"
+                over = m[key] - empty
+                printf "| %s | %.1f | +%.1f | ≤ +10 | %s |\n", label, m[key], over, over <= 10 ? "yes" : "**no**"
+            }
+        }' "$csv"
 fi
