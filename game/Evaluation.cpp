@@ -5,26 +5,16 @@
 
 namespace quirindo {
 
-namespace {
+bool IsOwnDigit(std::int32_t value, int position, const Digits& secret) { return secret[position - 1] == value; }
 
-bool IsOtherPositionsDigit(std::int32_t value, int index, const Digits& secret)
+bool IsOtherPositionsDigit(std::int32_t value, int position, const Digits& secret)
 {
-    for (int other = 0; other < PositionCount; ++other) {
-        if (other != index && secret[other] == value) {
+    for (int other = 1; other <= PositionCount; ++other) {
+        if (other != position && IsOwnDigit(value, other, secret)) {
             return true;
         }
     }
     return false;
-}
-
-}  // namespace
-
-TMarkKind MarkOf(std::int32_t value, int position, const Digits& secret)
-{
-    if (secret[position] == value) {
-        return mkExact;
-    }
-    return IsOtherPositionsDigit(value, position, secret) ? mkElsewhere : mkAbsent;
 }
 
 RowEvaluation::RowEvaluation(const Digits& secret, ReadField readField, SetMark setMark)
@@ -51,7 +41,7 @@ void RowEvaluation::Reset()
 bool RowEvaluation::WinTest()
 {
     for (int position = 1; position <= PositionCount; ++position) {
-        if (Value(position) != secret_[position - 1]) {
+        if (!IsOwnDigit(Value(position), position, secret_)) {
             return false;
         }
     }
@@ -61,7 +51,7 @@ bool RowEvaluation::WinTest()
 void RowEvaluation::ElsewhereMarks()
 {
     for (int position = 1; position <= PositionCount; ++position) {
-        if (IsOtherPositionsDigit(Value(position), position - 1, secret_)) {
+        if (IsOtherPositionsDigit(Value(position), position, secret_)) {
             setMark_(position, mkElsewhere);
         }
     }
@@ -70,7 +60,7 @@ void RowEvaluation::ElsewhereMarks()
 void RowEvaluation::ExactMarks()
 {
     for (int position = 1; position <= PositionCount; ++position) {
-        if (Value(position) == secret_[position - 1]) {
+        if (IsOwnDigit(Value(position), position, secret_)) {
             setMark_(position, mkExact);
         }
     }

@@ -17,11 +17,13 @@ enum TMarkKind { mkUnchecked, mkElsewhere, mkAbsent, mkExact };
 // The hidden template picture of each mark: Image21..Image24.
 constexpr ControlId TemplateOf(TMarkKind kind) { return Image(21 + static_cast<int>(kind)); }
 
-// The final mark of a position (0-based index 0..3) holding `value`: exact
-// when it is the position's own digit, elsewhere when it is the digit of any
-// other position, absent otherwise. One digit of the secret can earn marks
+// The rule, for position i (1..4) of a row holding `value`: it is exact when
+// `value` is Digit i (IsOwnDigit), elsewhere when it is the digit of any other
+// position (IsOtherPositionsDigit), absent otherwise. Each position is judged
+// by itself and nothing is counted, so one digit of the secret can earn marks
 // at several positions.
-TMarkKind MarkOf(std::int32_t value, int position, const Digits& secret);
+bool IsOwnDigit(std::int32_t value, int position, const Digits& secret);
+bool IsOtherPositionsDigit(std::int32_t value, int position, const Digits& secret);
 
 // One evaluation of a row in its four stages, which the game flow runs in
 // order and between which it acts: Reset, WinTest, ElsewhereMarks,

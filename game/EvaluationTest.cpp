@@ -49,9 +49,6 @@ TEST_P(CompleteEvaluation, GivesTheMarksAndTheWin)
     Fields row({c.guess.substr(0, 1), c.guess.substr(1, 1), c.guess.substr(2, 1), c.guess.substr(3, 1)});
     EXPECT_EQ(EvaluateRow(DigitsOf(c.secret), row.Reader(), row.Marker()), c.wins);
     EXPECT_EQ(row.marks, c.marks);
-    for (int position = 0; position < 4; ++position) {
-        EXPECT_EQ(MarkOf(c.guess[position] - '0', position, DigitsOf(c.secret)), c.marks[position]);
-    }
 }
 
 constexpr TMarkKind X = mkExact, E = mkElsewhere, A = mkAbsent;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Game.h"
 
+#include <array>
 #include <cassert>
 
 namespace quirindo {
 
 namespace {
+constexpr ControlId EndButton = Button(6);
 constexpr ControlId Restart = Button(7);
+constexpr ControlId HelpButton = Button(8);
 constexpr ControlId LevelButton = Button(9);
 constexpr ControlId SecretDisplay = StaticText(1);
 constexpr ControlId Heading = Label(6);
@@ -15,6 +18,9 @@ constexpr ControlId LossPicture = Image(26);
 constexpr ControlId LegendPicture = Image(27);
 constexpr ControlId Cover = Image(28);
 constexpr ControlId OverlayTimer = Timer(1);
+
+// The buttons outside the rows, in the order the board shows and hides them.
+constexpr std::array<ControlId, 4> CommandButtons = {EndButton, Restart, HelpButton, LevelButton};
 }  // namespace
 
 Game::Game(GameWindow& window, GameLog& log, SecondsClock clock, MonotonicClock elapsed)
@@ -86,17 +92,20 @@ void Game::CheckRow(int k)
 
     // 3. Every mark of the row starts as a cross.
     evaluation.Reset();
-    // 4. Win test, and what a win changes before the marks are drawn.
+    // 4. Win test, and what a win changes before the marks are drawn. Below the
+    // easy level's last row a won game finishes with the overlay alone, so the win
+    // itself shows the secret and enables restart; the last row's finish does both.
+    const bool belowEasyLastRow = k < EasyLastRow;
     if (evaluation.WinTest()) {
         won_ = true;
-        if (k <= 4) {
+        if (belowEasyLastRow) {
             window_.SetVisible(SecretDisplay, true);
         }
         for (ControlId mark : row.marks) {
             SetMark(mark, mkExact);
         }
         window_.SetEnabled(row.checkButton, false);
-        if (k <= 4) {
+        if (belowEasyLastRow) {
             window_.SetEnabled(Restart, true);
         }
     }
@@ -142,10 +151,7 @@ void Game::ShowOverlay()
     }
 
     // Everything that could lie over the overlay goes, in this order.
-    for (int n = 1; n <= 20; ++n) window_.SetVisible(ComboBox(n), false);
-    for (int n = 1; n <= 20; ++n) window_.SetVisible(Image(n), false);
-    for (int n = 1; n <= 9; ++n) window_.SetVisible(Button(n), false);
-    for (int n = 1; n <= 10; ++n) window_.SetVisible(Panel(n), false);
+    SetRowsVisible(1, RowCount, false, CommandButtons);
     window_.SetVisible(SecretDisplay, false);
     window_.SetVisible(StaticText(2), false);
     window_.SetVisible(Heading, false);
@@ -156,12 +162,7 @@ void Game::ShowOverlay()
 
 void Game::Timer1Timer()
 {
-    const int rows = LastRow();
-    for (int n = 1; n <= 4 * rows; ++n) window_.SetVisible(ComboBox(n), true);
-    for (int n = 1; n <= 4 * rows; ++n) window_.SetVisible(Image(n), true);
-    for (int n = 1; n <= rows; ++n) window_.SetVisible(Button(n), true);
-    for (int n = 6; n <= 9; ++n) window_.SetVisible(Button(n), true);
-    for (int n = 1; n <= 2 * rows; ++n) window_.SetVisible(Panel(n), true);
+    SetRowsVisible(1, LastRow(), true, CommandButtons);
     if (!helpShown_) {
         window_.SetVisible(SecretDisplay, true);  // after a game the secret stays on view
     }
@@ -182,14 +183,17 @@ void Game::Timer2Timer() { stopwatch_.Tick(); }
 void Game::Button7Click()
 {
     DrawSecret();
-    for (int n = 1; n <= 20; ++n) window_.SetEnabled(ComboBox(n), true);
-    for (int n = 1; n <= 20; ++n) window_.SetText(ComboBox(n), "0");
-    for (int n = 1; n <= 20; ++n) SetMark(Image(n), mkUnchecked);
+    for (int k = 1; k <= RowCount; ++k)
+        for (ControlId field : Row(k).fields) window_.SetEnabled(field, true);
+    for (int k = 1; k <= RowCount; ++k)
+        for (ControlId field : Row(k).fields) window_.SetText(field, "0");
+    for (int k = 1; k <= RowCount; ++k)
+        for (ControlId mark : Row(k).marks) SetMark(mark, mkUnchecked);
     window_.SetVisible(Cover, hardMode_);
     won_ = false;
     window_.SetVisible(SecretDisplay, false);
-    window_.SetEnabled(Button(1), true);
-    for (int n = 2; n <= 5; ++n) window_.SetEnabled(Button(n), false);
+    window_.SetEnabled(Row(1).checkButton, true);
+    for (int k = 2; k <= RowCount; ++k) window_.SetEnabled(Row(k).checkButton, false);
     window_.SetEnabled(Restart, true);
     window_.SetEnabled(LevelButton, true);
     stopwatch_.Reset();
@@ -205,13 +209,18 @@ void Game::Button8Click()
     ShowOverlay();
 }
 
-void Game::SetRowsFourAndFiveVisible(bool visible)
+void Game::SetRowsVisible(int first, int last, bool visible, std::span<const ControlId> buttons)
 {
-    for (int n = 13; n <= 20; ++n) window_.SetVisible(ComboBox(n), visible);
-    for (int n = 13; n <= 20; ++n) window_.SetVisible(Image(n), visible);
-    window_.SetVisible(Button(4), visible);
-    window_.SetVisible(Button(5), visible);
-    for (int n = 7; n <= 10; ++n) window_.SetVisible(Panel(n), visible);
+    for (int k = first; k <= last; ++k)
+        for (ControlId field : Row(k).fields) window_.SetVisible(field, visible);
+    for (int k = first; k <= last; ++k)
+        for (ControlId mark : Row(k).marks) window_.SetVisible(mark, visible);
+    for (int k = first; k <= last; ++k) window_.SetVisible(Row(k).checkButton, visible);
+    for (ControlId button : buttons) window_.SetVisible(button, visible);
+    for (int k = first; k <= last; ++k) {
+        window_.SetVisible(Row(k).fieldPanel, visible);
+        window_.SetVisible(Row(k).markPanel, visible);
+    }
 }
 
 void Game::Button9Click()
@@ -221,7 +230,7 @@ void Game::Button9Click()
     log_.WriteLog();  // the level stays when the line cannot be written
     window_.SetText(LevelButton, toHard ? "Leicht" : "Schwer");
     hardMode_ = toHard;
-    SetRowsFourAndFiveVisible(!toHard);
+    SetRowsVisible(HardLastRow + 1, RowCount, !toHard, {});  // the rows the hard level leaves out
     window_.SetVisible(Cover, toHard);
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace quirindo {
 
@@ -57,12 +58,16 @@ public:
     bool HelpShown() const { return helpShown_; }
     bool HardMode() const { return hardMode_; }
 
-    // The last row of a game: 3 on the hard level, 5 on the easy one.
-    int LastRow() const { return hardMode_ ? 3 : 5; }
+    // The last row of a game: 3 on the hard level, 5 (the top row) on the easy one.
+    static constexpr int HardLastRow = 3;
+    static constexpr int EasyLastRow = RowCount;
+    int LastRow() const { return hardMode_ ? HardLastRow : EasyLastRow; }
 
 private:
     void SetMark(ControlId mark, TMarkKind kind);
-    void SetRowsFourAndFiveVisible(bool visible);
+    // Shows or hides rows first..last in the board's order: their fields, their
+    // marks, their check buttons, then `buttons`, then their panels.
+    void SetRowsVisible(int first, int last, bool visible, std::span<const ControlId> buttons);
 
     GameWindow& window_;
     GameLog& log_;

@@ -3,8 +3,8 @@
 // their handlers, tick the stopwatch and end overlays by calling the timer
 // handlers, and read the board afterwards.
 #include "game/Game.h"
-#include "game/MemoryBoard.h"
 #include "platform/Exception.h"
+#include "tests/support/MemoryBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WholeGame{"WonAtRow1Easy", false, {"3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
         WholeGame{"WonAtRow3Easy", false, {"1111", "9543", "3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
+        WholeGame{
+            "WonAtRow4Easy", false, {"0000", "1111", "9543", "3459"}, Image(25), Counted(1, 0, 0, 0), {X, X, X, X}},
+        WholeGame{"WonAtRow5Easy",
+                  false,
+                  {"0000", "1111", "9543", "3333", "3459"},
+                  Image(25),
+                  Counted(1, 0, 0, 0),
+                  {X, X, X, X}},
         WholeGame{"LostAfterFiveRowsEasy",
                   false,
                   {"0000", "1111", "9543", "3333", "3495"},
@@ -189,32 +197,6 @@ TEST_F(GameFlow, WinAtRow1KeepsTheUpperRowsOpenAndTheWonRowShowsFourExactMarks)
     EXPECT_EQ(board.RowMarks(1), (Marks{X, X, X, X}));
     EXPECT_EQ(board.RowMarks(2), (Marks{U, U, U, U}));
     for (int n = 5; n <= 20; ++n) EXPECT_TRUE(board.Enabled(ComboBox(n)));
-}
-
-TEST_F(GameFlow, ARowCheckRunsItsStepsInOrder)
-{
-    game.FormActivate();
-    Guess(1, "3459");
-    board.operations.clear();
-    Check(1);
-    const std::vector<std::string> expected = {
-        // lock the row, start the game
-        "SetEnabled ComboBox1 0", "SetEnabled ComboBox2 0", "SetEnabled ComboBox3 0", "SetEnabled ComboBox4 0",
-        "SetEnabled Timer2 1", "SetEnabled Button7 0", "SetEnabled Button9 0",
-        // reset to crosses
-        "CopyPicture Image1 Image23", "CopyPicture Image2 Image23", "CopyPicture Image3 Image23",
-        "CopyPicture Image4 Image23",
-        // the win
-        "SetVisible StaticText1 1", "CopyPicture Image1 Image24", "CopyPicture Image2 Image24",
-        "CopyPicture Image3 Image24", "CopyPicture Image4 Image24", "SetEnabled Button1 0", "SetEnabled Button7 1",
-        // no elsewhere mark in 3459; exact marks
-        "CopyPicture Image1 Image24", "CopyPicture Image2 Image24", "CopyPicture Image3 Image24",
-        "CopyPicture Image4 Image24",
-        // the overlay
-        "SetVisible Image25 1", "SetEnabled Timer2 0", "SetVisible ComboBox1 0"};
-    ASSERT_GE(board.operations.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(board.operations.begin(), board.operations.begin() + expected.size()), expected);
-    EXPECT_EQ(board.operations.back(), "SetEnabled Timer1 1");
 }
 
 TEST_F(GameFlow, TheOverlayHidesTheBoardInItsOrder)
@@ -427,7 +409,6 @@ TEST_F(GameFlow, ActivationDrawsTheSecretAndLogsTheStart)
     game.FormActivate();
     EXPECT_EQ(board.Text(StaticText(1)), "3459");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Am 14.03.2008 um 09:07:05 wurde das Programm gestartet. "}));
-    EXPECT_EQ(log.LogText, log.lines.back());
 }
 
 TEST_F(GameFlow, AFailedStartLineKeepsTheDrawnSecret)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Stopwatch.h"
-#include "game/MemoryBoard.h"
+#include "tests/support/MemoryBoard.h"
 
 #include <gtest/gtest.h>
 

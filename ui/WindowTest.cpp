@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its design, keyboard order, stacking, digit fields, and
 // whole games played through its widgets with the mouse and the keyboard.
-#include "game/MemoryBoard.h"
+#include "tests/support/MemoryBoard.h"
 #include "tests/support/PictureMatch.h"
 #include "ui/BevelPanel.h"
 #include "ui/TfmZahl.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// MemoryBoard: the window as plain data. It implements the control
+// MemoryBoard: the window as plain data, for tests. It implements the control
 // operations on an in-memory record of every control, starts in the state
 // the window shows at program start, and logs each operation in order, so
-// whole games run and are checked without a window toolkit.
+// whole games run and are checked without a window toolkit. Asking it about a
+// control the window does not have throws std::logic_error.
 #pragma once
 
 #include "game/Evaluation.h"
@@ -34,7 +35,9 @@ public:
     const ControlState& State(ControlId id) const;
     bool Visible(ControlId id) const { return State(id).visible; }
     bool Enabled(ControlId id) const { return State(id).enabled; }
-    TMarkKind Mark(ControlId mark) const;  // the kind whose template the mark holds
+    // The kind whose template picture `mark` holds; throws std::logic_error
+    // when it holds no template's picture (an overlay, the cover).
+    TMarkKind Mark(ControlId mark) const;
     std::array<TMarkKind, 4> RowMarks(int k) const;
 
     // Every control of the window, in a fixed order (timers last).
@@ -47,7 +50,6 @@ public:
     std::vector<std::string> operations;
 
 private:
-    ControlState& Mutable(ControlId id);
     std::map<ControlId, ControlState> controls_;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/MemoryBoard.h"
+#include "tests/support/MemoryBoard.h"
 
 #include <stdexcept>
 
@@ -25,21 +25,27 @@ MemoryBoard::MemoryBoard()
     controls_[Timer(2)] = {false, false, "", {}};
 }
 
-ControlState& MemoryBoard::Mutable(ControlId id)
+namespace {
+
+// The record of control `id`, const or not as `controls` is.
+template <typename Controls>
+auto& Find(Controls& controls, ControlId id)
 {
-    auto found = controls_.find(id);
-    if (found == controls_.end()) {
+    auto found = controls.find(id);
+    if (found == controls.end()) {
         throw std::logic_error("no control " + Name(id));
     }
     return found->second;
 }
 
-const ControlState& MemoryBoard::State(ControlId id) const { return const_cast<MemoryBoard*>(this)->Mutable(id); }
+}  // namespace
+
+const ControlState& MemoryBoard::State(ControlId id) const { return Find(controls_, id); }
 
 void MemoryBoard::SetEnabled(ControlId id, bool enabled)
 {
     operations.push_back("SetEnabled " + Name(id) + (enabled ? " 1" : " 0"));
-    Mutable(id).enabled = enabled;
+    Find(controls_, id).enabled = enabled;
 }
 
 void MemoryBoard::SetVisible(ControlId id, bool visible)
@@ -48,7 +54,7 @@ void MemoryBoard::SetVisible(ControlId id, bool visible)
         throw std::logic_error("a timer has no visibility");
     }
     operations.push_back("SetVisible " + Name(id) + (visible ? " 1" : " 0"));
-    Mutable(id).visible = visible;
+    Find(controls_, id).visible = visible;
 }
 
 std::string MemoryBoard::Text(ControlId field) const { return State(field).text; }
@@ -56,16 +62,25 @@ std::string MemoryBoard::Text(ControlId field) const { return State(field).text;
 void MemoryBoard::SetText(ControlId id, const std::string& text)
 {
     operations.push_back("SetText " + Name(id) + " " + text);
-    Mutable(id).text = text;
+    Find(controls_, id).text = text;
 }
 
 void MemoryBoard::CopyPicture(ControlId target, ControlId source)
 {
     operations.push_back("CopyPicture " + Name(target) + " " + Name(source));
-    Mutable(target).picture = State(source).picture;
+    Find(controls_, target).picture = State(source).picture;
 }
 
-TMarkKind MemoryBoard::Mark(ControlId mark) const { return static_cast<TMarkKind>(State(mark).picture.number - 21); }
+TMarkKind MemoryBoard::Mark(ControlId mark) const
+{
+    const ControlId picture = State(mark).picture;
+    for (TMarkKind kind : {mkUnchecked, mkElsewhere, mkAbsent, mkExact}) {
+        if (picture == TemplateOf(kind)) {
+            return kind;
+        }
+    }
+    throw std::logic_error(Name(mark) + " holds no mark");
+}
 
 std::array<TMarkKind, 4> MemoryBoard::RowMarks(int k) const
 {
