@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Game.h"
 
+#include "platform/Texts.h"
+
 #include <array>
 #include <cassert>
 
@@ -50,7 +52,7 @@ void Game::DrawSecret()
 void Game::FormActivate()
 {
     DrawSecret();
-    log_.LogText = LogMessages::Start;
+    log_.LogText = Texts::LogStart;
     log_.WriteLog();
 }
 
@@ -60,7 +62,7 @@ void Game::FormCloseQuery()
         log_.LogText = statistics_.SummaryText();
         log_.WriteLog();
     }
-    log_.LogText = LogMessages::End;
+    log_.LogText = Texts::LogEnd;
     log_.WriteLog();
 }
 
@@ -203,7 +205,7 @@ void Game::Button7Click()
 
 void Game::Button8Click()
 {
-    log_.LogText = LogMessages::Help;
+    log_.LogText = Texts::LogHelp;
     log_.WriteLog();  // no legend when the line cannot be written
     helpShown_ = true;
     ShowOverlay();
@@ -226,9 +228,9 @@ void Game::SetRowsVisible(int first, int last, bool visible, std::span<const Con
 void Game::Button9Click()
 {
     const bool toHard = !hardMode_;
-    log_.LogText = toHard ? LogMessages::ToHard : LogMessages::ToEasy;
+    log_.LogText = toHard ? Texts::LogToHard : Texts::LogToEasy;
     log_.WriteLog();  // the level stays when the line cannot be written
-    window_.SetText(LevelButton, toHard ? "Leicht" : "Schwer");
+    window_.SetText(LevelButton, std::string(toHard ? Texts::ToEasyCaption : Texts::ToHardCaption));
     hardMode_ = toHard;
     SetRowsVisible(HardLastRow + 1, RowCount, !toHard, {});  // the rows the hard level leaves out
     window_.SetVisible(Cover, toHard);

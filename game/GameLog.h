@@ -19,13 +19,4 @@ public:
     std::string LogText;  // the message of the next line
 };
 
-// The messages the game writes.
-namespace LogMessages {
-inline constexpr const char* Start = "wurde das Programm gestartet. ";
-inline constexpr const char* Help = " wurde die Hilfe aufgerufen !";
-inline constexpr const char* ToHard = " wurde auf Schwer umgeschaltet !";
-inline constexpr const char* ToEasy = " wurde auf Leicht umgeschaltet !";
-inline constexpr const char* End = " wurde das Programm beendet !";
-}  // namespace LogMessages
-
 }  // namespace quirindo

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Statistics.h"
 
+#include "platform/Texts.h"
+
 namespace quirindo {
 
 void Statistics::RecordResult(bool won, bool hard)
@@ -15,9 +17,7 @@ void Statistics::RecordResult(bool won, bool hard)
 
 std::string Statistics::SummaryText() const
 {
-    return " wurden " + std::to_string(GamesPlayed) + " Spiele gemacht. Davon waren | " + std::to_string(EasyWins) +
-           " Level Leicht i.O. | " + std::to_string(EasyLosses) + " Level Leicht n.i.O. | " + std::to_string(HardWins) +
-           "Level Schwer i.O. | " + std::to_string(HardLosses) + " Level Schwer n.i.O. ";
+    return Texts::LogSummary(GamesPlayed, EasyWins, EasyLosses, HardWins, HardLosses);
 }
 
 }  // namespace quirindo

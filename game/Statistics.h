@@ -18,10 +18,7 @@ struct Statistics {
     // Counts one finished game; `hard` is the level when the game ended.
     void RecordResult(bool won, bool hard);
 
-    // The summary log message, e.g. " wurden 3 Spiele gemacht. Davon waren |
-    // 2 Level Leicht i.O. | 0 Level Leicht n.i.O. | 0Level Schwer i.O. | 1
-    // Level Schwer n.i.O. " (one line; it starts and ends with a blank, and
-    // the hard wins run into "Level").
+    // The summary log message of these counts (Texts::LogSummary).
     std::string SummaryText() const;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/Stopwatch.h"
 
+#include "platform/Texts.h"
+
 namespace quirindo {
 
 void Stopwatch::Start()
@@ -30,7 +32,7 @@ void Stopwatch::Reset()
     Hundredths = 0;
     Tenths = 0;
     Seconds = 0;
-    window_.SetText(StaticText(2), "0,00 s");
+    window_.SetText(StaticText(2), Reading());
 }
 
 void Stopwatch::Tick() { Show(Elapsed()); }
@@ -55,9 +57,6 @@ void Stopwatch::Show(std::chrono::nanoseconds elapsed)
     window_.SetText(StaticText(2), Reading());
 }
 
-std::string Stopwatch::Reading() const
-{
-    return std::to_string(Seconds) + "," + std::to_string(Tenths) + std::to_string(Hundredths) + " s";
-}
+std::string Stopwatch::Reading() const { return Texts::StopwatchReading(Seconds, Tenths, Hundredths); }
 
 }  // namespace quirindo

@@ -3,21 +3,19 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/Texts.h"
 
 #include <string>
 
 namespace quirindo {
 
-[[noreturn]] inline void ThrowOpenError(const std::string& path)
-{
-    throw EFOpenError("Datei " + path + " kann nicht geöffnet werden");
-}
+[[noreturn]] inline void ThrowOpenError(const std::string& path) { throw EFOpenError(Texts::CannotOpenFile(path)); }
 
 [[noreturn]] inline void ThrowCreateError(const std::string& path)
 {
-    throw EFCreateError("Datei " + path + " kann nicht erstellt werden");
+    throw EFCreateError(Texts::CannotCreateFile(path));
 }
 
-[[noreturn]] inline void ThrowWriteError() { throw EWriteError("Stream-Write-Fehler"); }
+[[noreturn]] inline void ThrowWriteError() { throw EWriteError(std::string(Texts::StreamWriteFailed)); }
 
 }  // namespace quirindo

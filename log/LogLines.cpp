@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/LogLines.h"
 
+#include "platform/Texts.h"
+
 #include <cstddef>
 
 namespace quirindo {
 
 std::string ComposeLogLine(const std::string& date, const std::string& time, const std::string& message)
 {
-    return "Am " + date + " um " + time + " " + message;
+    return Texts::LogLine(date, time, message);
 }
 
 void CrLfCheck::Add(std::string_view piece)

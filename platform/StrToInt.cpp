@@ -2,6 +2,7 @@
 #include "platform/StrToInt.h"
 
 #include "platform/Exception.h"
+#include "platform/Texts.h"
 
 #include <charconv>
 
@@ -26,7 +27,7 @@ std::int32_t StrToInt(const std::string& text)
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (!valid || value < INT32_MIN || value > INT32_MAX) {
-        throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+        throw EConvertError(Texts::NotAnInteger(text));
     }
     return static_cast<std::int32_t>(value);
 }

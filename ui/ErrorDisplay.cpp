@@ -2,6 +2,7 @@
 #include "ui/ErrorDisplay.h"
 
 #include "platform/Exception.h"
+#include "platform/Texts.h"
 #include "ui/WindowDesign.h"
 
 #include <QMessageBox>
@@ -47,7 +48,7 @@ void Catching(const std::function<void()>& handler, const std::function<void(con
         } catch (const std::exception& error) {
             report(error.what());
         } catch (...) {
-            report("Unbekannter Fehler");
+            report(std::string(Texts::UnknownError));
         }
     } catch (...) {
     }

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Texts: every text the program writes for the player or into the activity log,
+// in one table. Each is the program's own, blanks, umlauts and punctuation
+// included; all are UTF-8. The captions the window starts with stand in its
+// design table (ui/WindowDesign.cpp), beside the rest of each control's design.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quirindo::Texts {
+
+// ------------------------------------------------------------ the log
+
+// One line of the log: "Am <date> um <time> <message>".
+inline std::string LogLine(const std::string& date, const std::string& time, const std::string& message)
+{
+    return "Am " + date + " um " + time + " " + message;
+}
+
+// The messages of the log's lines.
+inline constexpr std::string_view LogStart = "wurde das Programm gestartet. ";
+inline constexpr std::string_view LogHelp = " wurde die Hilfe aufgerufen !";
+inline constexpr std::string_view LogToHard = " wurde auf Schwer umgeschaltet !";
+inline constexpr std::string_view LogToEasy = " wurde auf Leicht umgeschaltet !";
+inline constexpr std::string_view LogEnd = " wurde das Programm beendet !";
+
+// The summary of the games, logged when the program closes: " wurden 3 Spiele
+// gemacht. Davon waren | 2 Level Leicht i.O. | 0 Level Leicht n.i.O. | 0Level
+// Schwer i.O. | 1 Level Schwer n.i.O. " (one line; it starts and ends with a
+// blank, and the hard wins run into "Level").
+inline std::string LogSummary(std::int32_t games, std::int32_t easyWins, std::int32_t easyLosses, std::int32_t hardWins,
+                              std::int32_t hardLosses)
+{
+    return " wurden " + std::to_string(games) + " Spiele gemacht. Davon waren | " + std::to_string(easyWins) +
+           " Level Leicht i.O. | " + std::to_string(easyLosses) + " Level Leicht n.i.O. | " + std::to_string(hardWins) +
+           "Level Schwer i.O. | " + std::to_string(hardLosses) + " Level Schwer n.i.O. ";
+}
+
+// ------------------------------------------------------------ the window
+
+// The level button's caption names the level a click switches to.
+inline constexpr std::string_view ToEasyCaption = "Leicht";
+inline constexpr std::string_view ToHardCaption = "Schwer";
+
+// The stopwatch reading "<seconds>,<tenths><hundredths> s", e.g. "0,07 s",
+// "125,04 s": no minutes, the seconds without leading zeros.
+inline std::string StopwatchReading(std::int32_t seconds, std::int32_t tenths, std::int32_t hundredths)
+{
+    return std::to_string(seconds) + "," + std::to_string(tenths) + std::to_string(hundredths) + " s";
+}
+
+// ------------------------------------------------------------ errors
+
+// A text that is no whole number, the text unchanged: "'x' ist kein gültiger
+// Integerwert".
+inline std::string NotAnInteger(const std::string& text) { return "'" + text + "' ist kein gültiger Integerwert"; }
+
+// The log's file errors.
+inline std::string CannotOpenFile(const std::string& path) { return "Datei " + path + " kann nicht geöffnet werden"; }
+inline std::string CannotCreateFile(const std::string& path) { return "Datei " + path + " kann nicht erstellt werden"; }
+inline constexpr std::string_view StreamWriteFailed = "Stream-Write-Fehler";
+
+// The error box's text for an error that carries no message of ours.
+inline constexpr std::string_view UnknownError = "Unbekannter Fehler";
+
+}  // namespace quirindo::Texts
