@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program around the window: the first activation, the error box, and
 // every way the program ends, each checked in the log it leaves.
+#include "platform/Exception.h"
+#include "tests/support/WindowDriving.h"
 #include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"
@@ -28,9 +30,13 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 using namespace quirindo;
+using quirindo::testing::ShowAndActivate;
+using quirindo::testing::TypeGuess;
+using quirindo::testing::TypeInto;
 
 namespace {
 
@@ -76,21 +82,6 @@ private:
     QTimer poll_;
 };
 
-void ShowAndActivate(TfmZahl& window)
-{
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-void TypeInto(QComboBox* field, const QString& text)
-{
-    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
-    QTest::keyClick(field->lineEdit(), Qt::Key_End);
-    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 // Raises SIGTERM, SIGINT or SIGHUP, by name. Windows has no such signals:
 // the rows that raise them are left out there.
 void RaiseNamed(const QString& name)
@@ -106,10 +97,7 @@ void RaiseNamed(const QString& name)
 // Wins the first game in row 1 and lets the board come back.
 void WinInRowOne(TfmZahl& window)
 {
-    QComboBox* fields[] = {window.ComboBox1, window.ComboBox2, window.ComboBox3, window.ComboBox4};
-    for (int i = 0; i < 4; ++i) {
-        TypeInto(fields[i], QStringLiteral("8699").mid(i, 1));
-    }
+    TypeGuess(window, 1, QStringLiteral("8699"));
     QTest::mouseClick(window.Button1, Qt::LeftButton);
     window.Timer1Timer();
     QCOMPARE(window.game().Stats().GamesPlayed, 1);
@@ -166,6 +154,8 @@ private slots:
     void errorBoxText();
     void errorBox_data();
     void errorBox();
+    void errorBoundary_data();
+    void errorBoundary();
 
     void closing_data();
     void closing();
@@ -355,6 +345,45 @@ void ProgramTest::errorBox()
     QTest::mouseClick(window.Button1, Qt::LeftButton);
     QCOMPARE(again.seen.size(), std::size_t{1});
     QCOMPARE(again.seen[0].text, text);
+}
+
+void ProgramTest::errorBoundary_data()
+{
+    QTest::addColumn<QString>("thrown");  // what the handler throws
+    QTest::addColumn<QString>("text");    // what the box says
+    QTest::newRow("our error") << "EFCreateError"
+                               << "Datei /x/Kolvane.log kann nicht erstellt werden.";
+    QTest::newRow("a standard exception") << "std::runtime_error"
+                                          << "Kein Speicher mehr frei.";
+    QTest::newRow("anything else") << "int"
+                                   << "Unbekannter Fehler.";
+}
+
+// Whatever a handler throws comes out as the error box's text (or, unattended,
+// one line on standard error), and nothing leaves the boundary.
+void ProgramTest::errorBoundary()
+{
+    QFETCH(QString, thrown);
+    QFETCH(QString, text);
+    const auto handler = [&thrown] {
+        if (thrown == QLatin1String("EFCreateError")) {
+            throw EFCreateError("Datei /x/Kolvane.log kann nicht erstellt werden");
+        } else if (thrown == QLatin1String("std::runtime_error")) {
+            throw std::runtime_error("Kein Speicher mehr frei");
+        } else {
+            throw 42;
+        }
+    };
+
+    BoxCloser closer(nullptr);
+    RunHandler(nullptr, handler);
+    QCOMPARE(closer.seen.size(), std::size_t{1});
+    QCOMPARE(closer.seen[0].title, QStringLiteral("Tessaro"));
+    QCOMPARE(closer.seen[0].text, text);
+
+    StderrCapture errors;
+    RunUnattended(handler);
+    QCOMPARE(errors.Lines(QStringLiteral("Tessaro")), QStringList{QStringLiteral("Tessaro: ") + text});
 }
 
 // -------------------------------------------------------------- closing

@@ -3,6 +3,7 @@
 // whole games played through its widgets with the mouse and the keyboard.
 #include "tests/support/MemoryBoard.h"
 #include "tests/support/PictureMatch.h"
+#include "tests/support/WindowDriving.h"
 #include "ui/BevelPanel.h"
 #include "ui/TfmZahl.h"
 
@@ -21,6 +22,8 @@
 
 using namespace quirindo;
 using quirindo::testing::PictureDifference;
+using quirindo::testing::ShowAndActivate;
+using quirindo::testing::TypeGuess;
 
 namespace {
 
@@ -71,27 +74,6 @@ QImage Seen(const QImage& grab, const TfmZahl& window, const QWidget* target)
     const qreal ratio = grab.devicePixelRatio();
     const QPoint topLeft = target->mapTo(&window, QPoint(0, 0));
     return grab.copy(QRect(topLeft * ratio, target->size() * ratio));
-}
-
-void ShowAndActivate(TfmZahl& window)
-{
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-// A player's guess in row k: for each field a click into it, Backspace to
-// empty it, the digit typed.
-void TypeGuess(TfmZahl& window, int k, const QString& guess)
-{
-    for (int position = 0; position < PositionCount; ++position) {
-        auto* field = static_cast<QComboBox*>(window.widget(Row(k).fields[position]));
-        QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(field->lineEdit(), Qt::Key_End);
-        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(field, guess.mid(position, 1));
-        QCOMPARE(field->currentText(), guess.mid(position, 1));
-    }
 }
 
 void CompareRowMarks(TfmZahl& window, int k, const QString& marks)
