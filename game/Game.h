@@ -52,7 +52,6 @@ public:
     void DrawSecret();
 
     const Secret& CurrentSecret() const { return secret_; }
-    const Stopwatch& Watch() const { return stopwatch_; }
     const Statistics& Stats() const { return statistics_; }
     bool Won() const { return won_; }
     bool HelpShown() const { return helpShown_; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace quirindo {
 namespace {
 
@@ -37,13 +39,17 @@ TEST(StrToInt, RejectsEverythingElseWithTheTextUnchanged)
     }
 }
 
-TEST(Exception, EveryErrorIsAnExceptionAndAStdException)
+// Every error is one of ours and a standard exception, so the handler boundary
+// catches it either way.
+static_assert(std::is_base_of_v<std::exception, Exception>);
+static_assert(std::is_base_of_v<Exception, EConvertError> && std::is_base_of_v<Exception, EFOpenError> &&
+              std::is_base_of_v<Exception, EFCreateError> && std::is_base_of_v<Exception, EWriteError>);
+
+TEST(Exception, CarriesItsMessage)
 {
     const EConvertError error("'x' ist kein gültiger Integerwert");
-    const Exception& base = error;
-    const std::exception& standard = error;
-    EXPECT_STREQ(standard.what(), "'x' ist kein gültiger Integerwert");
-    EXPECT_EQ(base.Message(), "'x' ist kein gültiger Integerwert");
+    EXPECT_STREQ(error.what(), "'x' ist kein gültiger Integerwert");
+    EXPECT_EQ(error.Message(), "'x' ist kein gültiger Integerwert");
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
              area.y() + std::max(0, (area.height() - height()) / 2));
     }
 
-    LogText.clear();
     LogFileName = LogFileNameIn(GetSpecialFolder(CSIDL_APPDATA));
 }
 

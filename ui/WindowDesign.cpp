@@ -143,7 +143,7 @@ QFont DesignFont(FontRole role)
     switch (role) {
     case FontRole::None:
     case FontRole::Window: row = {&comic, 11, false}; break;
-    case FontRole::Heading: row = {&comic, 37, true}; break;
+    case FontRole::Heading:
     case FontRole::Secret: row = {&comic, 37, true}; break;
     case FontRole::Button: row = {&comic, 21, true}; break;
     case FontRole::SmallButton: row = {&comic, 13, true}; break;

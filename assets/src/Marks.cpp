@@ -201,7 +201,6 @@ void PaintOkDisc(QPainter& painter)
     painter.setBrush(shade);
     painter.setPen(Outline(QColor(0, 80, 0), 1.2));
     painter.drawEllipse(centre, 22, 22);
-    painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     painter.setPen(QPen(Qt::black, 0.7));
     painter.drawPath(CentredTextPath(LetteringFont(22), "OK", centre + QPointF(0, 0.5)));
