@@ -65,9 +65,13 @@ TEST(DrawSecret, SeedsFromTheLowBitsOfTheClockAndWritesTheDisplays)
     EXPECT_EQ(board.Text(Label(3)), "4");
     EXPECT_EQ(board.Text(Label(4)), "9");
     EXPECT_EQ(board.Text(Label(5)), "5");
-    // Only the displays change: nothing is shown, no mark or field touched.
-    EXPECT_EQ(board.operations, (std::vector<std::string>{"SetText StaticText1 0495", "SetText Label2 0",
-                                                          "SetText Label3 4", "SetText Label4 9", "SetText Label5 5"}));
+    // Only those texts change: nothing is shown or hidden, no mark or field touched.
+    MemoryBoard expected;
+    expected.SetText(StaticText(1), "0495");
+    for (int n = 2; n <= 5; ++n) expected.SetText(Label(n), board.Text(Label(n)));
+    for (ControlId id : board.AllControls()) {
+        EXPECT_TRUE(board.State(id) == expected.State(id)) << Name(id);
+    }
 }
 
 TEST(DrawSecret, DependsOnTheClockSecondAlone)

@@ -193,6 +193,7 @@ void WindowTest::initialState()
     if (design.picture != Picture::None) {
         const QImage shown = window.heldPicture(design.id).toImage();
         QVERIFY(!shown.isNull());
+        // Nothing is drawn here: the picture held is the embedded file as decoded, so exact.
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                  QImage(PicturePath(design.picture)).convertToFormat(QImage::Format_RGB32));
         // The board's start state names the template (or the overlay) whose picture it holds.

@@ -20,6 +20,8 @@ struct ControlState {
     bool enabled = true;
     std::string text;
     ControlId picture{ControlKind::Image, 0};  // marks: the template whose picture it holds
+
+    bool operator==(const ControlState&) const = default;
 };
 
 class MemoryBoard : public GameWindow {
