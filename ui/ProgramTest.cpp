@@ -6,6 +6,7 @@
 #include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"
+#include "ui/ProgramIcon.h"
 #include "ui/TfmZahl.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -168,6 +170,10 @@ private slots:
 
     void qtTextsInTheUsersLanguage_data();
     void qtTextsInTheUsersLanguage();
+
+    void programIcon_data();
+    void programIcon();
+    void iconAfterFirstFrame();
 
 private:
     QString logFolder() const { return appData_.path() + QStringLiteral("/Marlwick"); }
@@ -595,6 +601,68 @@ void ProgramTest::qtTextsInTheUsersLanguage()
     }
     QCOMPARE(texts.first(), undo);
     QCOMPARE(texts.last(), selectAll);
+}
+
+// ---------------------------------------------------------------- icon
+
+void ProgramTest::programIcon_data()
+{
+    QTest::addColumn<QSize>("asked");      // in device-independent pixels
+    QTest::addColumn<qreal>("ratio");      // device pixel ratio
+    QTest::addColumn<int>("side");         // of the pixmap, in pixels
+    QTest::addColumn<QString>("drawing");  // the file it equals, if any
+
+    for (int side : ProgramIconSizes) {
+        QTest::addRow("%d px", side) << QSize(side, side) << 1.0 << side << QStringLiteral("quirindo-%1.png").arg(side);
+    }
+    QTest::newRow("32 px at a ratio of 2") << QSize(32, 32) << 2.0 << 64 << QStringLiteral("quirindo-64.png");
+    QTest::newRow("128 px at a ratio of 2") << QSize(128, 128) << 2.0 << 256 << QStringLiteral("quirindo-256.png");
+    QTest::newRow("between two drawings") << QSize(40, 40) << 1.0 << 40 << QString();
+    QTest::newRow("above the largest drawing") << QSize(512, 512) << 1.0 << 256 << QStringLiteral("quirindo-256.png");
+    QTest::newRow("not square") << QSize(48, 20) << 1.0 << 20 << QString();
+}
+
+// The icon offers every drawn size, 16 to 256 pixels, and gives each as
+// drawn; other sizes come from the next larger drawing, never enlarged.
+void ProgramTest::programIcon()
+{
+    QFETCH(QSize, asked);
+    QFETCH(qreal, ratio);
+    QFETCH(int, side);
+    QFETCH(QString, drawing);
+    const QIcon icon = ProgramIcon();
+    QList<QSize> available = icon.availableSizes();
+    std::sort(available.begin(), available.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(available,
+             (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+
+    const QPixmap pixmap = icon.pixmap(asked, ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(1);
+    QCOMPARE(image.size(), QSize(side, side));
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // the corners are transparent
+    if (!drawing.isEmpty()) {
+        QCOMPARE(image,
+                 QImage(QStringLiteral(QUIRINDO_ASSETS "/icon/") + drawing).convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// The program's icon reaches its windows once the main window has drawn its
+// first frame, and not before: the X11 plug-in reads every size at once.
+void ProgramTest::iconAfterFirstFrame()
+{
+    QApplication::setWindowIcon(QIcon());
+    TfmZahl window([] { return FixedSecond; });
+    SetProgramIconAfterFirstFrame(window);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::windowIcon().isNull());
+
+    ShowAndActivate(window);
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().availableSizes().size(), 8);
+    QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QVERIFY(window.windowHandle() && !window.windowHandle()->icon().isNull());
 }
 
 QTEST_MAIN(ProgramTest)

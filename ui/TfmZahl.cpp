@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,17 +24,6 @@ namespace quirindo {
 TfmZahl* fmZahl = nullptr;
 
 namespace {
-
-// The sizes a window shows (title bar, task bar, switcher); the larger ones
-// are for desktop launchers and would only cost decoding here.
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (int size : {32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/icon/quirindo-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
 
 void SetTextColour(QWidget* widget, const QColor& colour)
 {
@@ -59,7 +47,6 @@ TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
 
     setObjectName(QStringLiteral("fmZahl"));
     setWindowTitle(WindowCaption());
-    setWindowIcon(ProgramIcon());
     setFixedSize(ClientWidth, ClientHeight);
     setFont(DesignFont(FontRole::Window));
     QPalette background = palette();

@@ -244,8 +244,6 @@ void WindowTest::windowProperties()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.palette().color(QPalette::Window), window.palette().color(QPalette::Button));
-    QVERIFY(!window.windowIcon().isNull());
-    QVERIFY(!window.windowIcon().pixmap(32, 32).isNull());
 
     ShowAndActivate(window);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -3,6 +3,7 @@
 #include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"
+#include "ui/ProgramIcon.h"
 #include "ui/TfmZahl.h"
 
 #include <QApplication>
@@ -25,13 +26,13 @@ int main(int argc, char* argv[])
         LoadQtTranslations(qtTexts);
         auto window = std::make_unique<TfmZahl>();
         fmZahl = window.get();
-        QApplication::setWindowIcon(window->windowIcon());
         ProgramEnd end(*window);
         PublishDesktopFileName(*window);
         window->show();
         // Without a window manager (Xvfb) a new window is never active by
         // itself; the first activation starts the first game.
         window->activateWindow();
+        SetProgramIconAfterFirstFrame(*window);
         QApplication::exec();
     });
     return 0;
