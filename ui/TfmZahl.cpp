@@ -76,11 +76,11 @@ TfmZahl::~TfmZahl()
 
 void TfmZahl::Build()
 {
-    // The marks and the cover are decoded now. The three overlays keep their
-    // compressed JPEG data (compiled into the program) until they are first
-    // shown, as a JPEG picture of the framework does; each is decoded once.
-    for (Picture picture :
-         {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc, Picture::Cover}) {
+    // The marks are decoded now. The three overlays and the cover keep their
+    // compressed data (compiled into the program) until they are first
+    // shown, which many runs never do (a JPEG picture of the framework
+    // decodes as late); each is decoded once.
+    for (Picture picture : {Picture::QuestionMark, Picture::LightBulb, Picture::RedCross, Picture::OkDisc}) {
         pictures_[picture] = LoadPicture(picture, devicePixelRatioF());
     }
 
@@ -170,7 +170,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     case ControlKind::Image: {
         auto* image = static_cast<QLabel*>(widget);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unscaled, from the top-left corner
-        if (IsOverlay(design.picture)) {
+        if (DecodedWhenShown(design.picture)) {
             undecoded_[design.id] = design.picture;
         } else {
             image->setPixmap(pictures_.at(design.picture));
@@ -233,12 +233,12 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
 void TfmZahl::SetVisible(ControlId id, bool visible)
 {
     if (visible) {
-        DecodeOverlay(id);
+        DecodeWhenShown(id);
     }
     widget(id)->setVisible(visible);
 }
 
-void TfmZahl::DecodeOverlay(ControlId id)
+void TfmZahl::DecodeWhenShown(ControlId id)
 {
     const auto pending = undecoded_.find(id);
     if (pending != undecoded_.end()) {
@@ -249,7 +249,7 @@ void TfmZahl::DecodeOverlay(ControlId id)
 
 QPixmap TfmZahl::heldPicture(ControlId image)
 {
-    DecodeOverlay(image);
+    DecodeWhenShown(image);
     return static_cast<QLabel*>(control(image))->pixmap();
 }
 

@@ -82,8 +82,8 @@ public:
     // The control with this id: a QWidget, or a QTimer for Timer1/Timer2.
     QObject* control(ControlId id) const;
 
-    // The picture an image control holds; an overlay not yet shown is
-    // decoded for it.
+    // The picture an image control holds; an overlay or the cover not yet
+    // shown is decoded for it.
     QPixmap heldPicture(ControlId image);
     QWidget* widget(ControlId id) const;
 
@@ -176,10 +176,10 @@ private:
 
     Game game_;
     std::map<ControlId, QObject*> controls_;
-    void DecodeOverlay(ControlId id);  // an overlay's picture, at its first showing
+    void DecodeWhenShown(ControlId id);  // an overlay's or the cover's picture, at its first showing
 
-    std::map<Picture, QPixmap> pictures_;     // the marks' and the cover's pictures
-    std::map<ControlId, Picture> undecoded_;  // overlays not yet shown
+    std::map<Picture, QPixmap> pictures_;     // the marks' pictures
+    std::map<ControlId, Picture> undecoded_;  // overlays and cover not yet shown
     bool activated_ = false;                  // FormActivate has run
     bool closeQueried_ = false;               // FormCloseQuery has run
     bool unattended_ = false;                 // CloseUnattended has begun

@@ -30,6 +30,10 @@ constexpr bool IsOverlay(Picture picture)
     return picture == Picture::Win || picture == Picture::Loss || picture == Picture::Legend;
 }
 
+// The pictures the window decodes only when their control is first shown:
+// the overlays and the cover, which many runs of the program never show.
+constexpr bool DecodedWhenShown(Picture picture) { return IsOverlay(picture) || picture == Picture::Cover; }
+
 // The fonts of the window's font table.
 enum class FontRole { None, Window, Heading, Secret, Button, SmallButton, Digit };
 
