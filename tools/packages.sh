@@ -8,11 +8,15 @@ BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev"
 RUN_PACKAGES="qt6-translations-l10n"
 # To build the Debian package (./package).
 PACKAGE_PACKAGES="$BUILD_PACKAGES build-essential debhelper dpkg-dev"
+# To build the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# and the libFuzzer targets (the sanitize preset): clang, its sanitizer and
+# fuzzer runtimes, and llvm-symbolizer for readable reports.
+SANITIZE_PACKAGES="clang libclang-rt-14-dev llvm"
 # To build and run every test (./check): GoogleTest, QtSvg for the picture
 # tests, an X server for the end-to-end test, a German locale for the log's
 # date and time, image tools for the picture checks, clang-format for the
 # sources' style, and the validators of the installed tree and the package.
-CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime"
+CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"

@@ -72,7 +72,10 @@ e2e_faketime_library() {
 # created, unless E2E_NO_LOG_FOLDER=1) and the clock frozen at E2E_SECOND, and
 # finds its window. Its standard output and error go to E2E_OUTPUT.
 e2e_start_program() {
-    local program=$1 locale=C.UTF-8 run
+    local program locale=C.UTF-8 run
+    # By its full path: a sanitizer build with libfaketime preloaded was seen
+    # to hang at start when started by a relative path.
+    program=$(realpath "$1")
     shift
     run=$(mktemp -d "$E2E_TMP/run.XXXX")
     mkdir -p "$run/home" "$run/data"
