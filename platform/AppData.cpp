@@ -2,6 +2,8 @@
 #include "platform/AppData.h"
 
 #ifdef _WIN32
+#include "platform/WideText.h"
+
 #include <windows.h>  // before the shell header, which needs its types
 
 #include <shlobj.h>
@@ -16,16 +18,20 @@ namespace quirindo {
 
 #ifdef _WIN32
 
+// The wide call: the ANSI one would hand a user folder such as
+// C:\Users\Łukasz back as C:\Users\Lukasz, a folder that does not exist.
 std::string GetSpecialFolder(int csidl)
 {
-    LPITEMIDLIST items = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || items == nullptr) {
+    if (csidl != CSIDL_APPDATA) {
         return {};
     }
-    char path[MAX_PATH] = {};
-    const BOOL found = SHGetPathFromIDListA(items, path);
-    CoTaskMemFree(items);
-    return found ? std::string(path) : std::string();
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path)) && path != nullptr) {
+        folder = Utf8FromWide(path);
+    }
+    CoTaskMemFree(path);
+    return folder;
 }
 
 #else

@@ -4,19 +4,23 @@
 
 #include <string>
 
+// The number of the shell's special folder for the user's roaming
+// application data (26). Windows' <shlobj.h> defines it as a macro; this is
+// the very same definition, so that either header may come first.
+#ifndef CSIDL_APPDATA
+#define CSIDL_APPDATA 0x001a
+#endif
+
 namespace quirindo {
 
-// The number of the shell's special folder for the user's roaming
-// application data.
-inline constexpr int CSIDL_APPDATA = 26;
-
-// The file-system path of a special folder, as the system names it; nothing
-// is created and the path is returned however it ends.
-// - Windows: the shell's folder with that number (SHGetSpecialFolderLocation,
-//   SHGetPathFromIDListA); empty when the shell names none.
+// The file-system path of a special folder, in UTF-8, as the system names
+// it; nothing is created and the path is returned however it ends.
+// - Windows: for CSIDL_APPDATA the shell's roaming application-data folder
+//   (FOLDERID_RoamingAppData); empty when the shell names none.
 // - Linux and other Unix systems: for CSIDL_APPDATA the XDG data folder,
 //   that is $XDG_DATA_HOME, or $HOME/.local/share when it is unset, empty or
-//   not an absolute path (see AppDataFolderFor). Other numbers give "".
+//   not an absolute path (see AppDataFolderFor).
+// Other numbers give "".
 std::string GetSpecialFolder(int csidl);
 
 #ifndef _WIN32

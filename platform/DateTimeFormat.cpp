@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 #include "platform/PictureFormat.h"
+#include "platform/WideText.h"
 
 #include <cstdlib>
 #include <windows.h>
@@ -17,31 +18,36 @@ namespace quirindo {
 
 namespace {
 
-std::string LocaleText(LCTYPE type)
+// A value of the named locale, read now; nullptr names the user's current
+// settings (LOCALE_NAME_USER_DEFAULT). The wide call gives the texts of
+// every locale, also those outside the ANSI code page.
+std::string LocaleText(const wchar_t* localeName, LCTYPE type)
 {
-    char buffer[256] = {};
-    const int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
-    return length > 1 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : std::string();
+    wchar_t buffer[128] = {};  // a locale's values are at most 80 characters
+    const int length = GetLocaleInfoEx(localeName, type, buffer, 128);
+    return length > 1 ? Utf8FromWide({buffer, static_cast<std::size_t>(length - 1)}) : std::string();
 }
 
 // A numeric locale value; one the locale does not supply counts as 0.
-int LocaleNumber(LCTYPE type)
+int LocaleNumber(const wchar_t* localeName, LCTYPE type)
 {
-    const std::string text = LocaleText(type);
+    const std::string text = LocaleText(localeName, type);
     return text.empty() ? 0 : std::atoi(text.c_str());
 }
 
-PictureLocale UserPictureLocale()
+PictureLocale PictureLocaleOf(const wchar_t* localeName)
 {
     PictureLocale locale;
-    auto take = [](std::string& target, LCTYPE type) {
-        std::string value = LocaleText(type);
+    auto take = [localeName](std::string& target, LCTYPE type) {
+        std::string value = LocaleText(localeName, type);
         if (!value.empty()) {
             target = std::move(value);
         }
     };
     take(locale.dateSeparator, LOCALE_SDATE);
     take(locale.timeSeparator, LOCALE_STIME);
+    locale.dateSeparator = SeparatorText(locale.dateSeparator);
+    locale.timeSeparator = SeparatorText(locale.timeSeparator);
     take(locale.amText, LOCALE_S1159);
     take(locale.pmText, LOCALE_S2359);
     for (std::size_t i = 0; i < 12; ++i) {
@@ -57,19 +63,48 @@ PictureLocale UserPictureLocale()
     return locale;
 }
 
+std::string ShortDateIn(const wchar_t* localeName, const LocalDateTime& t)
+{
+    return FormatPicture(ShortDatePicture(LocaleText(localeName, LOCALE_SSHORTDATE)), t, PictureLocaleOf(localeName));
+}
+
+std::string LongTimeIn(const wchar_t* localeName, const LocalDateTime& t)
+{
+    const std::string picture =
+        LongTimePicture(LocaleNumber(localeName, LOCALE_ITLZERO), LocaleNumber(localeName, LOCALE_ITIME),
+                        LocaleNumber(localeName, LOCALE_ITIMEMARKPOSN));
+    return FormatPicture(picture, t, PictureLocaleOf(localeName));
+}
+
 }  // namespace
 
 std::string UserDateTimeFormat::ShortDate(const LocalDateTime& t) const
 {
-    return FormatPicture(ShortDatePicture(LocaleText(LOCALE_SSHORTDATE)), t, UserPictureLocale());
+    return ShortDateIn(LOCALE_NAME_USER_DEFAULT, t);
 }
 
 std::string UserDateTimeFormat::LongTime(const LocalDateTime& t) const
 {
-    const std::string picture =
-        LongTimePicture(LocaleNumber(LOCALE_ITLZERO), LocaleNumber(LOCALE_ITIME), LocaleNumber(LOCALE_ITIMEMARKPOSN));
-    return FormatPicture(picture, t, UserPictureLocale());
+    return LongTimeIn(LOCALE_NAME_USER_DEFAULT, t);
 }
+
+std::unique_ptr<LocaleDateTimeFormat> LocaleDateTimeFormat::Load(const std::string& localeName)
+{
+    std::wstring name = WideFromUtf8(localeName);
+    if (name.empty() || !IsValidLocaleName(name.c_str())) {
+        return nullptr;
+    }
+    return std::unique_ptr<LocaleDateTimeFormat>(new LocaleDateTimeFormat(std::move(name)));
+}
+
+LocaleDateTimeFormat::~LocaleDateTimeFormat() = default;
+
+std::string LocaleDateTimeFormat::ShortDate(const LocalDateTime& t) const
+{
+    return ShortDateIn(localeName_.c_str(), t);
+}
+
+std::string LocaleDateTimeFormat::LongTime(const LocalDateTime& t) const { return LongTimeIn(localeName_.c_str(), t); }
 
 #else
 

@@ -34,16 +34,19 @@ public:
 // - Windows: the user's LOCALE_SSHORTDATE picture ("m/d/yy" when there is
 //   none) and the long time picture built from LOCALE_ITLZERO, LOCALE_ITIME
 //   and LOCALE_ITIMEMARKPOSN (see PictureFormat.h), with the locale's
-//   separators, day-half texts and names.
+//   separators, day-half texts and names, in UTF-8. Years, months and days
+//   are the Gregorian ones, whatever calendar the locale counts in.
 class UserDateTimeFormat final : public DateTimeFormat {
 public:
     std::string ShortDate(const LocalDateTime& t) const override;
     std::string LongTime(const LocalDateTime& t) const override;
 };
 
-#ifndef _WIN32
-// The LC_TIME formats of one named C library locale, such as "de_DE.UTF-8",
-// without touching the program's own locale.
+// The formats of one named locale, without touching the program's own:
+// - Linux and other Unix systems: the LC_TIME formats of a C library locale
+//   such as "de_DE.UTF-8".
+// - Windows: the formats built as for the user's settings (see
+//   UserDateTimeFormat) from a Windows locale such as "de-DE".
 class LocaleDateTimeFormat final : public DateTimeFormat {
 public:
     // nullptr when that locale is not installed.
@@ -56,9 +59,13 @@ public:
     std::string LongTime(const LocalDateTime& t) const override;
 
 private:
+#ifdef _WIN32
+    explicit LocaleDateTimeFormat(std::wstring localeName) : localeName_(std::move(localeName)) {}
+    std::wstring localeName_;
+#else
     explicit LocaleDateTimeFormat(locale_t locale) : locale_(locale) {}
     locale_t locale_;
-};
 #endif
+};
 
 }  // namespace quirindo

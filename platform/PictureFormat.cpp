@@ -164,7 +164,41 @@ std::string FormatPicture(const std::string& picture, const LocalDateTime& t, co
 
 std::string ShortDatePicture(const std::string& localeShortDate)
 {
-    return localeShortDate.empty() ? std::string("m/d/yy") : localeShortDate;
+    if (localeShortDate.empty()) {
+        return "m/d/yy";
+    }
+    std::string picture;
+    std::size_t i = 0;
+    while (i < localeShortDate.size()) {
+        const char c = localeShortDate[i];
+        const char lower = Lower(c);
+        if (c == '\'') {
+            const std::size_t end = localeShortDate.find(c, i + 1);
+            const std::size_t stop = end == std::string::npos ? localeShortDate.size() : end + 1;
+            picture.append(localeShortDate, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (lower == 'd' || lower == 'm' || lower == 'y') {
+            picture += c;
+        } else if (IsLetter(c) || c == '/' || c == ':' || c == '"') {
+            // A field or a separator to FormatPicture; itself to Windows.
+            picture += '\'';
+            picture += c;
+            picture += '\'';
+        } else {
+            picture += c;
+        }
+        ++i;
+    }
+    return picture;
+}
+
+std::string SeparatorText(const std::string& localeSeparator)
+{
+    std::string text = localeSeparator;
+    std::erase(text, '\'');
+    return text;
 }
 
 std::string LongTimePicture(int leadingZero, int clock24, int markInFront)

@@ -43,8 +43,16 @@ struct PictureLocale {
 std::string FormatPicture(const std::string& picture, const LocalDateTime& t, const PictureLocale& locale);
 
 // The short date picture: the locale's LOCALE_SSHORTDATE, or "m/d/yy" when it
-// supplies none.
+// supplies none. The locale's picture is written in Windows' own picture
+// language, where only d, M, y and quoted text are read and the separators
+// are written out (ar-SA: "d<RLM>/M<RLM>/yyyy", with the separator
+// "<RLM>/"); its other characters are quoted here, so that each stands for
+// itself, as it does on Windows.
 std::string ShortDatePicture(const std::string& localeShortDate);
+
+// A separator of the locale (LOCALE_SDATE, LOCALE_STIME) as text: the quotes
+// of Windows' picture language go (fr-CA's time separator " 'h' " is " h ").
+std::string SeparatorText(const std::string& localeSeparator);
 
 // The long time picture from three locale values (a value the locale does not
 // supply counts as 0): "hh" when leadingZero (LOCALE_ITLZERO) is not 0, else

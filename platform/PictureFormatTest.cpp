@@ -95,10 +95,43 @@ INSTANTIATE_TEST_SUITE_P(Table, LongTime,
                                          LongTimeCase{"AnyNonZeroCounts", 2, 0, 5, "AMPM hh:mm:ss"}),
                          [](const testing::TestParamInfo<LongTimeCase>& info) { return info.param.name; });
 
-TEST(ShortDatePicture, IsTheLocalesOrMDYyWhenItHasNone)
+struct LocalePictureCase {
+    const char* name;
+    const char* localeShortDate;  // LOCALE_SSHORTDATE, in Windows' picture language
+    const char* dateSeparator;    // LOCALE_SDATE
+    const char* expected;         // as Windows' GetDateFormat renders it
+};
+
+class LocaleShortDate : public testing::TestWithParam<LocalePictureCase> {};
+
+// The locale's picture holds its separators written out; rendering them
+// again as the locale's separator would double them.
+TEST_P(LocaleShortDate, RendersAsWindowsDoes)
 {
-    EXPECT_EQ(ShortDatePicture("dd.MM.yyyy"), "dd.MM.yyyy");
-    EXPECT_EQ(ShortDatePicture(""), "m/d/yy");
+    const LocalePictureCase& c = GetParam();
+    PictureLocale locale;
+    locale.dateSeparator = c.dateSeparator;
+    locale.timeSeparator = ".";
+    EXPECT_EQ(FormatPicture(ShortDatePicture(c.localeShortDate), kMorning, locale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LocaleShortDate,
+    testing::Values(
+        LocalePictureCase{"German", "dd.MM.yyyy", ".", "14.03.2008"},
+        LocalePictureCase{"ArabicWithDirectionMarks", "d\u200F/M\u200F/yyyy", "\u200F/", "14\u200F/3\u200F/2008"},
+        LocalePictureCase{"HungarianBlankInSeparator", "yyyy. MM. dd.", ". ", "2008. 03. 14."},
+        LocalePictureCase{"BulgarianQuotedYearMark", "d.MM.yyyy\u202F'\u0433'.", ".", "14.03.2008\u202F\u0433."},
+        LocalePictureCase{"SlashBesideAnotherSeparator", "dd/MM/yyyy", "-", "14/03/2008"},
+        LocalePictureCase{"ColonIsNoTimeSeparator", "yyyy:MM:dd", ".", "2008:03:14"},
+        LocalePictureCase{"OtherLettersStandForThemselves", "d-M-yy hnsz \"x\"", "-", "14-3-08 hnsz \"x\""},
+        LocalePictureCase{"NoPictureGivesMDYy", "", "-", "3-14-08"}),
+    [](const testing::TestParamInfo<LocalePictureCase>& info) { return info.param.name; });
+
+TEST(SeparatorText, DropsTheQuotesOfThePictureLanguage)
+{
+    EXPECT_EQ(SeparatorText(" 'h' "), " h ");
+    EXPECT_EQ(SeparatorText(":"), ":");
 }
 
 TEST(PictureDateTimeFormat, GivesTheGermanLogTexts)
