@@ -181,14 +181,13 @@ private:
     // The log's messages, each line checked for its "Am <date> um <time> " head.
     QStringList logMessages() const;
 
+    // The log's place for every window of these tests, in place of the
+    // user's application-data folder.
+    std::string appDataFolder() const { return QDir::toNativeSeparators(appData_.path()).toStdString(); }
     QTemporaryDir appData_;
 };
 
-void ProgramTest::initTestCase()
-{
-    QVERIFY(appData_.isValid());
-    qputenv("XDG_DATA_HOME", appData_.path().toUtf8());
-}
+void ProgramTest::initTestCase() { QVERIFY(appData_.isValid()); }
 
 void ProgramTest::init()
 {
@@ -226,7 +225,7 @@ QStringList ProgramTest::logMessages() const
 void ProgramTest::formActivateOncePerRun()
 {
     int draws = 0;
-    TfmZahl window([&draws] { return FixedSecond + draws++; });
+    TfmZahl window(appDataFolder(), [&draws] { return FixedSecond + draws++; });
     QCOMPARE(window.StaticText1->text(), QStringLiteral("8888"));
     QVERIFY(logMessages().isEmpty());
 
@@ -258,7 +257,7 @@ void ProgramTest::formActivateOncePerRun()
 void ProgramTest::startLineNotWritten()
 {
     QVERIFY(QDir(logFolder()).removeRecursively());
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     BoxCloser closer(&window);
     window.show();
     window.activateWindow();
@@ -324,7 +323,7 @@ void ProgramTest::errorBox()
 {
     QFETCH(QString, fieldText);
     QFETCH(QString, text);
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     TypeInto(window.ComboBox1, fieldText);
     QCOMPARE(window.ComboBox1->currentText(), fieldText);
@@ -423,7 +422,7 @@ void ProgramTest::closing()
     QFETCH(bool, gameFinished);
     QFETCH(QStringList, messages);
 
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ProgramEnd end(window);
     ShowAndActivate(window);
     if (gameFinished) {
@@ -462,7 +461,7 @@ void ProgramTest::closing()
 // still closes. The summary fails first, so the end line is not tried: one box.
 void ProgramTest::closingWhenTheLogCannotBeWritten()
 {
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     WinInRowOne(window);
     QVERIFY(QDir(logFolder()).removeRecursively());
@@ -496,7 +495,7 @@ void ProgramTest::endingUnattended()
 {
     QFETCH(QString, how);
     QFETCH(bool, boxOpen);
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ProgramEnd end(window);
     ShowAndActivate(window);
     WinInRowOne(window);
@@ -548,7 +547,7 @@ void ProgramTest::ignoredSignalsStayIgnored()
         return now.sa_handler;
     };
     {
-        TfmZahl window([] { return FixedSecond; });
+        TfmZahl window(appDataFolder(), [] { return FixedSecond; });
         ProgramEnd end(window);
         ShowAndActivate(window);
         QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
@@ -593,7 +592,7 @@ void ProgramTest::qtTextsInTheUsersLanguage()
     QCOMPARE(LoadQtTranslations(qtTexts), loaded);
     QLocale::setDefault(before);
 
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     std::unique_ptr<QMenu> menu(window.ComboBox1->lineEdit()->createStandardContextMenu());
     QStringList texts;
     for (const QAction* action : menu->actions()) {

@@ -40,6 +40,11 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 }  // namespace
 
 TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
+    : TfmZahl(GetSpecialFolder(CSIDL_APPDATA), std::move(clock), std::move(elapsed), parent)
+{
+}
+
+TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       game_(*this, *this, std::move(clock), std::move(elapsed))
 {
@@ -64,7 +69,7 @@ TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
              area.y() + std::max(0, (area.height() - height()) / 2));
     }
 
-    LogFileName = LogFileNameIn(GetSpecialFolder(CSIDL_APPDATA));
+    LogFileName = LogFileNameIn(appDataFolder);
 }
 
 TfmZahl::~TfmZahl()

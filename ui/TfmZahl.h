@@ -38,11 +38,17 @@ inline std::chrono::nanoseconds SystemMonotonic() { return std::chrono::steady_c
 class TfmZahl : public QWidget, public GameWindow, public GameLog {
     Q_OBJECT
 public:
-    // Builds the window from its design and fixes LogFileName; draws no
-    // secret and writes nothing. `clock` seeds the secrets, `elapsed` times
-    // the stopwatch (tests pass clocks of their own).
+    // Builds the window from its design and fixes LogFileName in the user's
+    // application-data folder; draws no secret and writes nothing. `clock`
+    // seeds the secrets, `elapsed` times the stopwatch (tests pass clocks of
+    // their own).
     explicit TfmZahl(SecondsClock clock = SystemSeconds, MonotonicClock elapsed = SystemMonotonic,
                      QWidget* parent = nullptr);
+    // The same with the log under `appDataFolder` (UTF-8) in place of the
+    // user's application-data folder: tests pass a temporary folder, which
+    // works alike on every system.
+    TfmZahl(const std::string& appDataFolder, SecondsClock clock, MonotonicClock elapsed = SystemMonotonic,
+            QWidget* parent = nullptr);
     ~TfmZahl() override;
 
     // The control operations (GameWindow).

@@ -122,13 +122,15 @@ private slots:
     void wholeGame();
 
 private:
+    // The log's place for every window of these tests, in place of the
+    // user's application-data folder.
+    std::string appDataFolder() const { return QDir::toNativeSeparators(appData_.path()).toStdString(); }
     QTemporaryDir appData_;
 };
 
 void WindowTest::initTestCase()
 {
     QVERIFY(appData_.isValid());
-    qputenv("XDG_DATA_HOME", appData_.path().toUtf8());
     QVERIFY(QDir(appData_.path()).mkpath(QStringLiteral("Marlwick")));
 }
 
@@ -148,7 +150,7 @@ void WindowTest::initialState()
 {
     QFETCH(int, row);
     const ControlDesign& design = WindowDesign[row];
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     const MemoryBoard board;
     const ControlState& start = board.State(design.id);
     QObject* control = window.control(design.id);
@@ -233,7 +235,7 @@ void WindowTest::designCoversTheBoard()
 
 void WindowTest::windowProperties()
 {
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     QCOMPARE(window.windowTitle(), QStringLiteral("Quirindo") + QString(105, u' ') + QStringLiteral("Marlwick"));
     QCOMPARE(window.size(), QSize(616, 487));
     QCOMPARE(window.minimumSize(), QSize(616, 487));
@@ -255,7 +257,7 @@ void WindowTest::windowProperties()
 
 void WindowTest::focusStartsOnButton1()
 {
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     QCOMPARE(ControlOf(QApplication::focusWidget()), QStringLiteral("Button1"));
 }
@@ -281,7 +283,7 @@ void WindowTest::tabOrder()
 {
     QFETCH(QString, before);
     QFETCH(QStringList, cycle);
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     if (!before.isEmpty()) {
         QTest::mouseClick(window.findChild<QPushButton*>(before), Qt::LeftButton);
@@ -330,7 +332,7 @@ void WindowTest::stacking()
     QFETCH(QString, before);
     QFETCH(QPoint, point);
     QFETCH(QString, top);
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     if (!before.isEmpty()) {
         QTest::mouseClick(window.findChild<QPushButton*>(before), Qt::LeftButton);
@@ -361,7 +363,7 @@ void WindowTest::digitField()
     QFETCH(QString, typed);
     QFETCH(bool, pressReturn);
     QFETCH(QString, text);
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
 
     QComboBox* field = window.ComboBox1;
@@ -383,7 +385,7 @@ void WindowTest::digitField()
 // a digit is picked from it with the keyboard.
 void WindowTest::digitFieldList()
 {
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     QComboBox* field = window.ComboBox5;
     field->showPopup();
@@ -410,7 +412,7 @@ void WindowTest::keyPressesFocusedButton_data()
 void WindowTest::keyPressesFocusedButton()
 {
     QFETCH(int, key);
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     QCOMPARE(QApplication::focusWidget(), window.Button1);
     QTest::keyClick(window.Button1, Qt::Key(key));
@@ -449,7 +451,8 @@ void WindowTest::wholeGame()
     QFETCH(QStringList, marks);
     QFETCH(bool, won);
     std::chrono::nanoseconds elapsed{0};  // the stopwatch's clock, moved before each tick
-    TfmZahl window([] { return FixedSecond; }, [&elapsed] { return elapsed; });
+    TfmZahl window(
+        appDataFolder(), [] { return FixedSecond; }, [&elapsed] { return elapsed; });
     ShowAndActivate(window);
     const qreal ratio = window.devicePixelRatioF();
     QCOMPARE(ratio,
