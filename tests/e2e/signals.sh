@@ -29,6 +29,18 @@ e2e_log_is() {
     done
 }
 
+# Return to the error box, given the keyboard first: it comes up while the
+# window is being activated, and without a window manager it may not get
+# the focus itself. Succeeds once the box is gone.
+e2e_error_box_closed_by_return() {
+    local box
+    box=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n1)
+    if [ -n "$box" ]; then
+        xdotool windowfocus "$box" 2>/dev/null && e2e_key Return
+    fi
+    e2e_error_box_gone
+}
+
 # e2e_ended_by_term: sends SIGTERM and expects the program to end by itself
 # with status 0.
 e2e_ended_by_term() {
@@ -57,8 +69,7 @@ for box in closed open; do
     E2E_NO_LOG_FOLDER=1 e2e_start_program "$program"
     e2e_wait 50 e2e_error_box_present || e2e_fail "no error box for the start line"
     if [ "$box" = closed ]; then
-        e2e_key Return
-        e2e_wait 50 e2e_error_box_gone || e2e_fail "the error box did not close"
+        e2e_wait 50 e2e_error_box_closed_by_return || e2e_fail "the error box did not close"
     fi
     e2e_ended_by_term
     [ "$(grep -c "$failure" "$E2E_OUTPUT")" -eq 1 ] \
