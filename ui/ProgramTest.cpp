@@ -652,7 +652,7 @@ void ProgramTest::programIcon()
 void ProgramTest::iconAfterFirstFrame()
 {
     QApplication::setWindowIcon(QIcon());
-    TfmZahl window([] { return FixedSecond; });
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     SetProgramIconAfterFirstFrame(window);
     QCoreApplication::processEvents();
     QVERIFY(QApplication::windowIcon().isNull());
