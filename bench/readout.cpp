@@ -10,6 +10,7 @@
 //   FROM, TO: the candidate readings, in hundredths of a second.
 // Prints "reading=<seconds with two decimals>" and "distance=<sum of the
 // absolute channel differences of the best candidate>".
+#include "platform/Texts.h"
 #include "ui/TfmZahl.h"
 #include "ui/WindowDesign.h"
 
@@ -27,7 +28,9 @@ namespace {
 // The display's text for a count of hundredths, as the stopwatch writes it.
 QString Reading(long hundredths)
 {
-    return QStringLiteral("%1,%2%3 s").arg(hundredths / 100).arg(hundredths / 10 % 10).arg(hundredths % 10);
+    return QString::fromStdString(quirindo::Texts::StopwatchReading(static_cast<std::int32_t>(hundredths / 100),
+                                                                    static_cast<std::int32_t>(hundredths / 10 % 10),
+                                                                    static_cast<std::int32_t>(hundredths % 10)));
 }
 
 long Distance(const QImage& a, const QImage& b)

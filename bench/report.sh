@@ -70,6 +70,7 @@ echo "| Measure | Bare Qt window | Controls alone | Quirindo | Quirindo / bare |
 echo "|---|---|---|---|---|---|---|---|---|"
 row "Start to window mapped (ms)" map_ms 1 1 1.10
 row "Start to first paint (ms)" paint_ms 1 1 1.20
+row "CPU time from start to first paint, all threads (ms)" paint_cpu_ms 1 1 -
 row "Peak resident memory, VmHWM 2 s after the map (MiB)" hwm_kb 0.0009765625 1 1.25
 row "Idle: CPU time over 5 s, all threads (ms)" idle_cpu_ms 1 0 -
 row "Idle: wake-ups per second, all threads" idle_wakeups_per_s 1 2 -
@@ -80,36 +81,67 @@ echo
 echo "Idle wake-ups of the game: $(fmt "$idle_wakeups" 2) per second (target 0: $(met "$idle_wakeups" "==" 0))."
 
 echo
-echo "## Stopwatch ($stopwatch_runs runs of $stopwatch_seconds s)"
+echo "## Stopwatch ($stopwatch_runs runs of $stopwatch_seconds s on the machine as it is, $stopwatch_runs beside two busy processes)"
 echo
-started=()
-for i in $(seq "$stopwatch_runs"); do
-    f=$raw/stopwatch.$i.txt
-    [ -f "$f" ] && grep -q '^reading=' "$f" && started+=("$f")
-done
-if [ ${#started[@]} -eq 0 ]; then
+# The runs that started the stopwatch and could read both frames, for one
+# kind of run (stopwatch, stopwatch-loaded).
+started_runs() {
+    local i f
+    for i in $(seq "$stopwatch_runs"); do
+        f=$raw/$1.$i.txt
+        [ -f "$f" ] && grep -q '^reading=' "$f" && grep -q '^first_reading=' "$f" && echo "$f"
+    done
+}
+quiet=$(started_runs stopwatch)
+loaded=$(started_runs stopwatch-loaded)
+if [ -z "$quiet$loaded" ]; then
     echo "No run started the stopwatch."
 else
-    sw() { local f; for f in "${started[@]}"; do value "$f" "$1"; done | median; }
-    drifts=$(for f in "${started[@]}"; do
-        awk -v r="$(value "$f" reading)" -v s="$stopwatch_seconds" 'BEGIN { printf "%.3f\n", 100 * (r - s) / s }'
-    done)
-    drift=$(echo "$drifts" | median)
-    abs_drift=$(awk -v d="$drift" 'BEGIN { print d < 0 ? -d : d }')
-    readings=$(for f in "${started[@]}"; do value "$f" reading; done | paste -sd ' ')
-    distances=$(for f in "${started[@]}"; do value "$f" distance; done | paste -sd ' ')
-    outside=$(sw run_px_outside_per_tick)
-    boxes=$(for f in "${started[@]}"; do value "$f" run_outside_box; done | sort -u | paste -sd ' ')
-    echo "| Measure | Median | Target | Met |"
-    echo "|---|---|---|---|"
-    echo "| CPU while running (ms per s, all threads) | $(fmt "$(sw run_cpu_ms_per_s)" 1) | – | – |"
-    echo "| Wake-ups while running (per s, all threads) | $(fmt "$(sw run_wakeups_per_s)" 0) | – | – |"
-    echo "| Repaints while running (damage rectangles per s) | $(fmt "$(sw run_repaints_per_s)" 1) | – | – |"
-    echo "| Repainted area per tick (px) | $(fmt "$(sw run_px_per_tick)" 0) | the display only | – |"
-    echo "| … of it outside the stopwatch display (px per tick; where: ${boxes:-nowhere}) | $(fmt "$outside" 1) | 0 | $(met "$outside" "==" 0) |"
-    echo "| Reading after $stopwatch_seconds s of real time (runs: $readings; pixel distance: $distances) | $(fmt "$(sw reading)" 2) s | $stopwatch_seconds,00 s | – |"
-    echo "| Drift (%) | $(fmt "$drift" 2) | ≤ 0.5 | $(met "$abs_drift" "<=" 0.5) |"
-    echo "| Click to the display's first repaint (ms) | $(fmt "$(sw click_to_display_ms)" 1) | – | – |"
+    sw() {  # sw RUNS KEY: the median of KEY over RUNS
+        local f
+        for f in $1; do value "$f" "$2"; done | median
+    }
+    # Per run: the reading $stopwatch_seconds s after the first frame, less
+    # the first frame's reading: what the stopwatch shows as passed.
+    shown() {
+        local f
+        for f in $1; do
+            awk -v r="$(value "$f" reading)" -v f="$(value "$f" first_reading)" 'BEGIN { printf "%.2f\n", r - f }'
+        done
+    }
+    listed() {  # listed RUNS KEY DECIMALS: the values of every run
+        local f
+        for f in $1; do fmt "$(value "$f" "$2")" "$3"; done | paste -sd ' '
+    }
+    # Within one frame: the last reading is at most one frame old, and each
+    # of the two readings is rounded down to its hundredth.
+    pace_met() {  # pace_met RUNS
+        [ -n "$1" ] || { echo "n/a"; return; }
+        shown "$1" | awk -v r="$(sw "$1" run_refresh_ms)" -v s="$stopwatch_seconds" \
+            'BEGIN { ok = 1 } { e = $1 - s; if (e < -(r / 1000 + 0.01) - 1e-9 || e > 0.01 + 1e-9) ok = 0 } END { print ok ? "yes" : "**no**" }'
+    }
+    both() {  # both KEY DECIMALS: "quiet | loaded"
+        echo "$(fmt "$(sw "$quiet" "$1")" "$2") | $(fmt "$(sw "$loaded" "$1")" "$2")"
+    }
+    cpu_q=$(sw "$quiet" run_cpu_ms_per_s) cpu_l=$(sw "$loaded" run_cpu_ms_per_s)
+    wk_q=$(sw "$quiet" run_wakeups_per_s) wk_l=$(sw "$loaded" run_wakeups_per_s)
+    boxes=$(for f in $quiet $loaded; do value "$f" run_outside_box; done | sort -u | paste -sd ' ')
+    echo "Load average of the machine (1 minute, at the end of each run): as it is $(listed "$quiet" loadavg 2); loaded $(listed "$loaded" loadavg 2)."
+    echo
+    echo "| Measure (medians) | As it is | Loaded | Target | Met (as it is, loaded) |"
+    echo "|---|---|---|---|---|"
+    echo "| CPU while running (ms per s, all threads) | $(both run_cpu_ms_per_s 1) | ≤ 15 | $(met "$cpu_q" "<=" 15), $(met "$cpu_l" "<=" 15) |"
+    echo "| Wake-ups while running (per s, all threads) | $(both run_wakeups_per_s 0) | ≤ 130 | $(met "$wk_q" "<=" 130), $(met "$wk_l" "<=" 130) |"
+    echo "| … of them in the GUI thread (per s) | $(both run_gui_wakeups_per_s 0) | – | – |"
+    echo "| Display frames (repaints of the display per s) | $(both run_display_frames_per_s 1) | ≤ the screen's 60 | $(met "$(sw "$quiet" run_display_frames_per_s)" "<=" 60.5), $(met "$(sw "$loaded" run_display_frames_per_s)" "<=" 60.5) |"
+    echo "| Time between two frames, median (ms) | $(both run_refresh_ms 1) | – | – |"
+    echo "| Longest time between two frames (ms) | $(both run_longest_gap_ms 1) | – | – |"
+    echo "| Repainted area per frame (px; the display's inside is 197 × 45) | $(both run_px_per_frame 0) | the display only | – |"
+    echo "| Repainted area outside the display (px per s; where: ${boxes:-nowhere}) | $(both run_px_outside_per_s 0) | – | – |"
+    echo "| Reading of the first frame (s; runs as it is: $(listed "$quiet" first_reading 2); loaded: $(listed "$loaded" first_reading 2)) | $(both first_reading 2) | – | – |"
+    echo "| Reading $stopwatch_seconds s after the first frame, less the first frame's (s; runs as it is: $(shown "$quiet" | paste -sd ' '); loaded: $(shown "$loaded" | paste -sd ' ')) | $(fmt "$(shown "$quiet" | median)" 2) | $(fmt "$(shown "$loaded" | median)" 2) | $stopwatch_seconds,00 within one frame | $(pace_met "$quiet"), $(pace_met "$loaded") |"
+    echo "| Pixel distance of the readings (0: exact; first frames, last frames) | $(listed "$quiet" first_distance 0); $(listed "$quiet" distance 0) | $(listed "$loaded" first_distance 0); $(listed "$loaded" distance 0) | 0 | – |"
+    echo "| Click to the display's first repaint (ms) | $(both click_to_display_ms 1) | – | – |"
 fi
 
 echo

@@ -24,7 +24,25 @@ rm -f "$out"/*.txt "$out"/*.ppm
 # A private X server: -displayfd picks a display number nobody uses.
 scratch=$(mktemp -d /tmp/quirindo-bench.XXXXXX)
 xvfb_pid=
+# Two busy processes that load the machine's two cores beside the game.
+busy_pids=()
+load_on() {
+    local _
+    for _ in 1 2; do
+        bash -c 'while :; do :; done' &
+        busy_pids+=($!)
+    done
+}
+load_off() {
+    local pid
+    for pid in "${busy_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    busy_pids=()
+}
 cleanup() {
+    load_off
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
 }
@@ -73,17 +91,29 @@ done
 
 # The stopwatch: a real click on "Prüfung 1" (Button1, 247,359 121x65) with
 # every field at "0"; the display StaticText2 is at 264,430 201x49. The
-# program is stopped $stopwatch_seconds s after the start and the display read.
-echo "Stopwatch: $stopwatch_runs runs of $stopwatch_seconds s"
-for i in $(seq "$stopwatch_runs"); do
+# program is stopped $stopwatch_seconds s after the display's first frame, and
+# both frames are read. The runs alternate between a quiet machine (as quiet
+# as it is) and one loaded by two busy processes beside the game.
+stopwatch_run() {  # stopwatch_run OUTFILE_STEM
+    local stem=$1 expected
     run "$xwatch" --focus --settle 2 --idle 1 --click 307,391 --region 264,430,201,49 \
-        --run "$stopwatch_seconds" --grab "$out/display.$i.ppm" -- "$game" > "$out/stopwatch.$i.txt"
-    if grep -qx 'run_started=1.000' "$out/stopwatch.$i.txt"; then
-        expected=$(awk -v s="$stopwatch_seconds" 'BEGIN { printf "%d", s * 100 }')
-        run "$readout" "$out/display.$i.ppm" $((expected - 300)) $((expected + 300)) >> "$out/stopwatch.$i.txt"
-        echo "  run $i: $(sed -n 's/^reading=//p' "$out/stopwatch.$i.txt") s," \
-            "distance $(sed -n 's/^distance=//p' "$out/stopwatch.$i.txt")"
-    else
-        echo "  run $i: the stopwatch did not start (the first guess won?)"
+        --run "$stopwatch_seconds" --grab-first "$stem.first.ppm" --grab "$stem.ppm" -- "$game" > "$stem.txt"
+    if ! grep -qx 'run_started=1.000' "$stem.txt"; then
+        echo "  $stem: the stopwatch did not start (the first guess won?)"
+        return
     fi
+    echo "loadavg=$(cut -d ' ' -f 1 /proc/loadavg)" >> "$stem.txt"
+    run "$readout" "$stem.first.ppm" 0 100 | sed 's/^/first_/' >> "$stem.txt"
+    expected=$(awk -v s="$stopwatch_seconds" 'BEGIN { printf "%d", s * 100 }')
+    run "$readout" "$stem.ppm" $((expected - 300)) $((expected + 300)) >> "$stem.txt"
+    echo "  $(basename "$stem"): first frame $(sed -n 's/^first_reading=//p' "$stem.txt") s," \
+        "after $stopwatch_seconds s $(sed -n 's/^reading=//p' "$stem.txt") s" \
+        "(pixel distances $(sed -n 's/^first_distance=//p' "$stem.txt"), $(sed -n 's/^distance=//p' "$stem.txt"))"
+}
+echo "Stopwatch: $stopwatch_runs runs of $stopwatch_seconds s on the machine as it is, $stopwatch_runs beside two busy processes"
+for i in $(seq "$stopwatch_runs"); do
+    stopwatch_run "$out/stopwatch.$i"
+    load_on
+    stopwatch_run "$out/stopwatch-loaded.$i"
+    load_off
 done

@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // xwatch: starts one program and watches it from outside, as an X client of
 // the same server, printing its figures as "key=value" lines:
-//   map_ms      start (just before fork) to the MapNotify of its top-level window
-//   paint_ms    start to the first XDamage rectangle inside that window after the map
-//   hwm_kb      VmHWM of the process, `settle` seconds after the map
-//   idle_*      CPU time (all threads) and voluntary context switches over the
-//               `idle` seconds that follow, with no input
+//   map_ms        start (just before fork) to the MapNotify of its top-level window
+//   paint_ms      start to the first XDamage rectangle inside that window after the map
+//   paint_cpu_ms  CPU time of the program (all threads) at that first paint
+//   hwm_kb        VmHWM of the process, `settle` seconds after the map
+//   idle_*        CPU time (all threads) and voluntary context switches over the
+//                 `idle` seconds that follow, with no input
 // With --click and --region it then clicks once into the window with xdotool
 // and watches the region (the stopwatch display) for `run` seconds from its
-// first repaint: CPU per second, repainted area inside and outside the region,
-// and at the end it stops the program (SIGSTOP) and writes the region's
-// pixels as a PPM picture for bench/readout.
+// first repaint: CPU time and wake-ups per second, the display's frames, the
+// repainted area inside and outside the region. It keeps the pixels of the
+// first frame (--grab-first) and, after stopping the program (SIGSTOP)
+// `run` seconds after that frame, those of the last (--grab), as PPM
+// pictures for bench/readout.
 //
 // Usage: xwatch [--settle S] [--idle S] [--focus] [--trace]
-//               [--click X,Y --region X,Y,W,H --run S --grab FILE] -- PROGRAM [ARGS...]
+//               [--click X,Y --region X,Y,W,H --run S --grab-first FILE --grab FILE] -- PROGRAM [ARGS...]
 // Coordinates are relative to the client area of the watched window.
 // Times come from CLOCK_MONOTONIC; an X event is timed when it is read.
 #include <X11/Xatom.h>
@@ -81,13 +84,45 @@ Rect Union(const Rect& a, const Rect& b)
     std::exit(2);
 }
 
-// CPU time (user + system, clock ticks) and voluntary context switches,
-// summed over the live threads of a process.
+// CPU time and voluntary context switches (wake-ups), summed over the live
+// threads of a process; the GUI thread's wake-ups apart. CPU time comes from
+// schedstat (nanoseconds), or from the clock ticks of stat where the kernel
+// keeps no schedstat.
 struct Usage {
-    long ticks = 0;
+    double cpuMs = 0;
     long wakeups = 0;
+    long guiWakeups = 0;  // the thread whose id is the process id
     int threads = 0;
 };
+
+double ThreadTickMs(const std::string& taskDir)
+{
+    std::ifstream stat(taskDir + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return 0;
+    }
+    // Fields after the command name, which is in parentheses and may hold blanks.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::atol(field.c_str());  // utime, stime
+        }
+    }
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ThreadCpuMs(const std::string& taskDir)
+{
+    std::ifstream schedstat(taskDir + "/schedstat");
+    long long runNs = 0;
+    if (schedstat >> runNs) {
+        return static_cast<double>(runNs) * 1e-6;
+    }
+    return ThreadTickMs(taskDir);
+}
 
 Usage ReadUsage(pid_t pid)
 {
@@ -100,25 +135,17 @@ Usage ReadUsage(pid_t pid)
         if (entry->d_name[0] == '.')
             continue;
         const std::string base = taskDir + "/" + entry->d_name;
-        std::ifstream stat(base + "/stat");
-        std::string line;
-        if (std::getline(stat, line)) {
-            // Fields after the command name, which is in parentheses and may hold blanks.
-            std::istringstream rest(line.substr(line.rfind(')') + 2));
-            std::string field;
-            long utime = 0, stime = 0;
-            for (int i = 3; i <= 15 && rest >> field; ++i) {
-                if (i == 14)
-                    utime = std::atol(field.c_str());
-                if (i == 15)
-                    stime = std::atol(field.c_str());
-            }
-            usage.ticks += utime + stime;
-        }
+        usage.cpuMs += ThreadCpuMs(base);
         std::ifstream status(base + "/status");
-        while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                usage.wakeups += std::atol(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                const long wakeups = std::atol(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
+                usage.wakeups += wakeups;
+                if (std::atol(entry->d_name) == pid)
+                    usage.guiWakeups += wakeups;
+            }
+        }
         ++usage.threads;
     }
     closedir(dir);
@@ -134,8 +161,6 @@ long ReadHwmKb(pid_t pid)
             return std::atol(line.c_str() + 6);
     return -1;
 }
-
-double TicksToMs(long ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)); }
 
 // Starts xdotool with these arguments; the caller waits for it with the
 // event pump, so that no X event is read late while it runs.
@@ -157,7 +182,7 @@ struct Options {
     bool focus = false, trace = false;
     std::optional<std::pair<int, int>> click;
     std::optional<Rect> region;
-    std::string grab;
+    std::string grab, grabFirst;
     std::vector<char*> program;
 };
 
@@ -188,6 +213,8 @@ Options ParseOptions(int argc, char** argv)
             o.trace = true;
         else if (a == "--grab")
             o.grab = next();
+        else if (a == "--grab-first")
+            o.grabFirst = next();
         else if (a == "--click") {
             int x = 0, y = 0;
             if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2)
@@ -249,6 +276,7 @@ public:
         Print("map_ms", 1000.0 * (mapped_ - start_));
         Print("paint_ms", painted_ > 0 ? 1000.0 * (painted_ - start_) : -1.0);
         Print("paint_px", static_cast<double>(firstPaintArea_));
+        Print("paint_cpu_ms", paintCpuMs_);
         if (options_.focus)
             Xdotool({"windowfocus", "--sync", std::to_string(window_)});
 
@@ -261,7 +289,7 @@ public:
         Pump(idleStart + options_.idle, [] { return false; });
         const Usage idle1 = ReadUsage(pid_);
         const double idleSeconds = Now() - idleStart;
-        Print("idle_cpu_ms", TicksToMs(idle1.ticks - idle0.ticks));
+        Print("idle_cpu_ms", idle1.cpuMs - idle0.cpuMs);
         Print("idle_wakeups", static_cast<double>(idle1.wakeups - idle0.wakeups));
         Print("idle_wakeups_per_s", static_cast<double>(idle1.wakeups - idle0.wakeups) / idleSeconds);
         Print("idle_repaints", static_cast<double>(damageEvents_ - idleDamage0));
@@ -274,7 +302,9 @@ public:
     }
 
 private:
-    // The stopwatch: one click, then `run` seconds from the display's first repaint.
+    // The stopwatch: one click, then `run` seconds from the display's first
+    // repaint, whose pixels are kept (--grab-first) so that bench/readout can
+    // tell which reading it showed.
     void WatchStopwatch()
     {
         region_ = *options_.region;
@@ -296,9 +326,9 @@ private:
         Print("run_started", 1);
         // From the click's first repaint (the pressed button) to the display's.
         Print("click_to_display_ms", 1000.0 * (regionFirst_ - clickAnswered_));
-        // The first repaint shows the first tick, 10 ms after the start; the
-        // reading at `stopAt` should therefore be exactly `run` seconds.
-        const double stopAt = regionFirst_ - 0.010 + options_.run;
+        // The reading on the screen at `stopAt` should be the first repaint's
+        // reading plus `run` seconds, less at most one refresh.
+        const double stopAt = regionFirst_ + options_.run;
         // Skip the click's own repaints (button, marks) before counting.
         Pump(regionFirst_ + 0.5, [] { return false; });
         const Usage run0 = ReadUsage(pid_);
@@ -311,14 +341,18 @@ private:
         const Usage run1 = ReadUsage(pid_);
         const double seconds = stoppedAt - countFrom_;
         Print("run_seconds_counted", seconds);
-        Print("run_cpu_ms_per_s", TicksToMs(run1.ticks - run0.ticks) / seconds);
+        Print("run_cpu_ms_per_s", (run1.cpuMs - run0.cpuMs) / seconds);
         Print("run_wakeups_per_s", static_cast<double>(run1.wakeups - run0.wakeups) / seconds);
+        Print("run_gui_wakeups_per_s", static_cast<double>(run1.guiWakeups - run0.guiWakeups) / seconds);
         Print("run_repaints_per_s", static_cast<double>(runEvents_) / seconds);
+        Print("run_display_frames_per_s", static_cast<double>(displayFrames_.size()) / seconds);
+        Print("run_refresh_ms", 1000.0 * MedianGap(displayFrames_));
+        Print("run_longest_gap_ms", 1000.0 * LongestGap(displayFrames_));
         Print("run_px_inside_per_s", static_cast<double>(runInside_) / seconds);
         Print("run_px_outside_per_s", static_cast<double>(runOutside_) / seconds);
-        // A tick is 10 ms: area per tick from the area per second.
-        Print("run_px_per_tick", static_cast<double>(runInside_ + runOutside_) / seconds / 100.0);
-        Print("run_px_outside_per_tick", static_cast<double>(runOutside_) / seconds / 100.0);
+        Print("run_px_per_frame", displayFrames_.empty() ? 0.0
+                                                         : static_cast<double>(runInside_ + runOutside_) /
+                                                               static_cast<double>(displayFrames_.size()));
         Print("run_stop_late_ms", 1000.0 * (stoppedAt - stopAt));
         // Where the repaints outside the display were, relative to the window.
         if (outsideBox_.Area() > 0)
@@ -329,6 +363,31 @@ private:
         XSync(display_, False);
         if (!options_.grab.empty())
             Grab(region_, options_.grab);
+    }
+
+    // Display frames: damage to the display less than 2 ms after the last
+    // belongs to the same frame.
+    void CountFrame(double when)
+    {
+        if (displayFrames_.empty() || when - displayFrames_.back() > 0.002)
+            displayFrames_.push_back(when);
+    }
+
+    static double MedianGap(const std::vector<double>& times)
+    {
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+        if (gaps.empty())
+            return 0;
+        std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+        return gaps[gaps.size() / 2];
+    }
+
+    static double LongestGap(const std::vector<double>& times)
+    {
+        double longest = 0;
+        for (std::size_t i = 1; i < times.size(); ++i) longest = std::max(longest, times[i] - times[i - 1]);
+        return longest;
     }
 
     // Runs xdotool and reads X events, timed as they come, until it ends.
@@ -425,16 +484,23 @@ private:
         if (painted_ == 0) {
             painted_ = when;
             firstPaintArea_ = inWindow;
+            paintCpuMs_ = ReadUsage(pid_).cpuMs;
         }
         // The click's first repaint anywhere in the window: the handler has run.
         if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_)
             clickAnswered_ = when;
-        if (watchRegion_ && regionFirst_ == 0 && Intersect(area, region_).Area() > 0)
+        if (watchRegion_ && regionFirst_ == 0 && Intersect(area, region_).Area() > 0) {
             regionFirst_ = when;
+            // The first reading, taken off the screen before the next frame.
+            if (!options_.grabFirst.empty())
+                Grab(region_, options_.grabFirst);
+        }
         if (counting_) {
             const long inside = Intersect(area, region_).Area();
             ++runEvents_;
             runInside_ += inside;
+            if (inside > 0)
+                CountFrame(when);
             runOutside_ += inWindow - inside;
             if (inWindow > inside)
                 outsideBox_ = Union(outsideBox_, Intersect(area, windowRect_));
@@ -478,6 +544,7 @@ private:
     int damageEvent_ = 0;
     pid_t pid_ = 0;
     double start_ = 0, mapped_ = 0, painted_ = 0;
+    double paintCpuMs_ = 0;  // CPU time of all threads at the first paint
     long firstPaintArea_ = 0;
     Rect windowRect_;
     Rect region_;
@@ -486,7 +553,8 @@ private:
     double regionFirst_ = 0, countFrom_ = 0, clickSent_ = 0, clickAnswered_ = 0;
     pid_t helper_ = 0;  // a running xdotool
     long runEvents_ = 0, runInside_ = 0, runOutside_ = 0;
-    Rect outsideBox_;  // bounding box of the repaints outside the region
+    std::vector<double> displayFrames_;  // when each repaint of the display began
+    Rect outsideBox_;                    // bounding box of the repaints outside the region
 };
 
 }  // namespace
