@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // controls_window: the game window's controls and nothing else. The 74
 // widgets of the window's design table (buttons, editable digit fields,
-// panels, labels, framed texts) with their places, texts and fonts, built
-// from plain Qt widgets: no pictures, no embedded fonts, no icon, no game,
-// no log. Between the bare window (the toolkit's floor) and the game, it
-// shows how much of the game's start-up is the toolkit's cost for this
+// panels, labels, framed texts) with their places, texts and fonts, set up
+// by the window's own code where that is more than a call (the digit fields,
+// the fonts and their colours): no pictures, no embedded fonts, no icon, no
+// game, no log. Between the bare window (the toolkit's floor) and the game,
+// it shows how much of the game's start-up is the toolkit's cost for this
 // many controls and how much is the game's own work.
 #include "ui/BevelPanel.h"
+#include "ui/DigitFields.h"
 #include "ui/WindowDesign.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     window.setFont(DesignFont(FontRole::Window));
 
     std::map<int, QWidget*> panels;  // Panel<n>, the parents of the marks
+    DigitFields digitFields;
     for (const ControlDesign& design : WindowDesign) {
         QWidget* parent = design.parentPanel != 0 ? panels.at(design.parentPanel) : &window;
         const QString text = QString::fromUtf8(design.text);
@@ -38,15 +39,7 @@ int main(int argc, char** argv)
         case ControlKind::Button: widget = new QPushButton(text, parent); break;
         case ControlKind::ComboBox: {
             auto* field = new QComboBox(parent);
-            field->setEditable(true);
-            for (char digit = '0'; digit <= '9'; ++digit) {
-                field->addItem(QString(QChar(digit)));
-            }
-            field->setInsertPolicy(QComboBox::NoInsert);
-            field->setMaxVisibleItems(8);
-            field->setCompleter(nullptr);
-            field->lineEdit()->setMaxLength(1);
-            field->setCurrentIndex(field->findText(text));
+            digitFields.SetUp(*field, text, DesignFont(design.font));
             widget = field;
             break;
         }
@@ -69,14 +62,7 @@ int main(int argc, char** argv)
         const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;
         widget->setGeometry(design.left + offset, design.top + offset, design.width, design.height);
         if (design.font != FontRole::None) {
-            widget->setFont(DesignFont(design.font));
-            const QColor colour = DesignColour(design.font);
-            if (colour.isValid()) {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::WindowText, colour);
-                palette.setColor(QPalette::Text, colour);
-                widget->setPalette(palette);
-            }
+            ApplyDesignFont(*widget, design.font);
         }
         widget->setEnabled(design.input != Input::Disabled);
         widget->setVisible(design.visible);

@@ -2,6 +2,7 @@
 #include "ui/TfmZahl.h"
 
 #include "ui/BevelPanel.h"
+#include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
 
 #include "log/ActivityLog.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -22,22 +22,6 @@
 namespace quirindo {
 
 TfmZahl* fmZahl = nullptr;
-
-namespace {
-
-void SetTextColour(QWidget* widget, const QColor& colour)
-{
-    if (!colour.isValid()) {
-        return;  // clWindowText: the palette's own
-    }
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
-        palette.setColor(role, colour);
-    }
-    widget->setPalette(palette);
-}
-
-}  // namespace
 
 TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : TfmZahl(GetSpecialFolder(CSIDL_APPDATA), std::move(clock), std::move(elapsed), parent)
@@ -89,12 +73,16 @@ void TfmZahl::Build()
         pictures_[picture] = LoadPicture(picture, devicePixelRatioF());
     }
 
+    DigitFields digitFields;
     for (const ControlDesign& design : WindowDesign) {
         QWidget* parent = this;
         if (design.parentPanel != 0) {
             parent = widget(Panel(design.parentPanel));
         }
         QObject* control = design.create(*this, parent);
+        if (auto* field = qobject_cast<QComboBox*>(control)) {
+            digitFields.SetUp(*field, QString::fromUtf8(design.text), DesignFont(design.font));
+        }
         control->setObjectName(QString::fromStdString(Name(design.id)));
         controls_[design.id] = control;
         Configure(design, control);
@@ -143,8 +131,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;
     widget->setGeometry(design.left + offset, design.top + offset, design.width, design.height);
     if (design.font != FontRole::None) {
-        widget->setFont(DesignFont(design.font));
-        SetTextColour(widget, DesignColour(design.font));
+        ApplyDesignFont(*widget, design.font);
     }
 
     switch (design.id.kind) {
@@ -157,19 +144,6 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         button->setAutoDefault(true);
         const auto handler = design.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        break;
-    }
-    case ControlKind::ComboBox: {
-        auto* field = static_cast<QComboBox*>(widget);
-        field->setEditable(true);
-        for (char digit = '0'; digit <= '9'; ++digit) {
-            field->addItem(QString(QChar(digit)));
-        }
-        field->setInsertPolicy(QComboBox::NoInsert);  // Return never adds the typed text
-        field->setMaxVisibleItems(8);
-        field->setCompleter(nullptr);
-        field->lineEdit()->setMaxLength(1);  // one character of any kind, or none
-        field->setCurrentIndex(field->findText(text));
         break;
     }
     case ControlKind::Image: {
@@ -198,6 +172,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         display->setAutoFillBackground(true);
         break;
     }
+    case ControlKind::ComboBox:  // made editable with the digits when it was created
     case ControlKind::Panel:
     case ControlKind::Timer: break;
     }

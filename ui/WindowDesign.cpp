@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
@@ -168,6 +169,20 @@ QColor DesignColour(FontRole role)
     case FontRole::SmallButton: break;
     }
     return {};  // clWindowText: the palette's own
+}
+
+void ApplyDesignFont(QWidget& widget, FontRole role)
+{
+    widget.setFont(DesignFont(role));
+    const QColor colour = DesignColour(role);
+    if (!colour.isValid()) {
+        return;  // clWindowText: the palette's own
+    }
+    QPalette palette = widget.palette();
+    for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text}) {
+        palette.setColor(text, colour);
+    }
+    widget.setPalette(palette);
 }
 
 QString PicturePath(Picture picture)

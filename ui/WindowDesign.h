@@ -79,6 +79,10 @@ inline constexpr const char* ApplicationTitle = "Tessaro";
 QFont DesignFont(FontRole role);
 QColor DesignColour(FontRole role);
 
+// Gives `widget` the font of `role` and, where the role has a colour of its
+// own (clBlue, clRed), that colour for its text.
+void ApplyDesignFont(QWidget& widget, FontRole role);
+
 // The resource path of a picture, e.g. ":/pictures/question-mark.bmp".
 QString PicturePath(Picture picture);
 

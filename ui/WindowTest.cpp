@@ -186,6 +186,7 @@ void WindowTest::initialState()
         QCOMPARE(field->lineEdit()->maxLength(), 1);
         QCOMPARE(field->insertPolicy(), QComboBox::NoInsert);
         QCOMPARE(field->maxVisibleItems(), 8);
+        QVERIFY(!field->completer());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         text = label->text();
     }
