@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace quirindo {
 
@@ -121,6 +122,9 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
 
     if (auto* timer = qobject_cast<QTimer*>(control)) {
         timer->setInterval(design.interval);
+        if (design.id == Timer(2)) {
+            stopwatchTick_ = design.interval;
+        }
         timer->setTimerType(Qt::PreciseTimer);  // the stopwatch keeps pace where the system allows
         const auto handler = design.handler;
         connect(timer, &QTimer::timeout, this, [this, handler] { (this->*handler)(); });
@@ -203,6 +207,13 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
         if (!enabled) {
             timer->stop();  // the interval in progress is discarded
         } else if (!timer->isActive()) {
+            if (timer == Timer2) {
+                // The stopwatch's display shows a new reading at each tick,
+                // and a screen shows no more pictures than its refresh rate.
+                const qreal rate = screen()->refreshRate();
+                const int frame = rate > 0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 0;
+                timer->setInterval(std::max(stopwatchTick_, frame));
+            }
             timer->start();  // a running timer goes on unchanged
         }
         return;

@@ -186,6 +186,7 @@ private:
 
     std::map<Picture, QPixmap> pictures_;     // the marks' pictures
     std::map<ControlId, Picture> undecoded_;  // overlays and cover not yet shown
+    int stopwatchTick_ = 0;                   // Timer2's interval by design, in ms
     bool activated_ = false;                  // FormActivate has run
     bool closeQueried_ = false;               // FormCloseQuery has run
     bool unattended_ = false;                 // CloseUnattended has begun

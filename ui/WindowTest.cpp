@@ -473,6 +473,9 @@ void WindowTest::wholeGame()
         if (k < last) {
             CompareRowMarks(window, k, marks[k - 1]);
             QVERIFY(window.Timer2->isActive());
+            // A new reading each 10 ms, but no faster than the screen shows pictures.
+            QVERIFY(window.Timer2->interval() >= 10);
+            QVERIFY(window.Timer2->interval() * window.screen()->refreshRate() >= 1000);
             elapsed += std::chrono::milliseconds(10);
             window.Timer2Timer();
             QVERIFY(!window.widget(Row(k).checkButton)->isEnabled());
