@@ -3,12 +3,14 @@
 // widgets of the window's design table (buttons, editable digit fields,
 // panels, labels, framed texts) with their places, texts and fonts, set up
 // by the window's own code where that is more than a call (the digit fields,
-// the fonts and their colours): no pictures, no embedded fonts, no icon, no
-// game, no log. Between the bare window (the toolkit's floor) and the game,
-// it shows how much of the game's start-up is the toolkit's cost for this
-// many controls and how much is the game's own work.
+// the fonts and their colours, the stopwatch's display): no pictures, no
+// embedded fonts, no icon, no game, no log. Between the bare window (the
+// toolkit's floor) and the game, it shows how much of the game's start-up
+// is the toolkit's cost for this many controls and how much is the game's
+// own work.
 #include "ui/BevelPanel.h"
 #include "ui/DigitFields.h"
+#include "ui/StopwatchDisplay.h"
 #include "ui/WindowDesign.h"
 
 #include <QApplication>
@@ -47,16 +49,19 @@ int main(int argc, char** argv)
             widget = new BevelPanel(parent);
             panels[design.id.number] = widget;
             break;
-        case ControlKind::Image:
-        case ControlKind::Label:
-        case ControlKind::StaticText: {
-            auto* label = new QLabel(text, parent);
-            if (design.id.kind == ControlKind::StaticText) {
+        case ControlKind::StaticText:
+            if (design.id == StaticText(2)) {
+                auto* display = new StopwatchDisplay(parent);
+                display->setText(text);
+                widget = display;
+            } else {
+                auto* label = new QLabel(text, parent);
                 label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                widget = label;
             }
-            widget = label;
             break;
-        }
+        case ControlKind::Image:
+        case ControlKind::Label: widget = new QLabel(text, parent); break;
         case ControlKind::Timer: continue;
         }
         const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;

@@ -11,6 +11,7 @@
 // Prints "reading=<seconds with two decimals>" and "distance=<sum of the
 // absolute channel differences of the best candidate>".
 #include "platform/Texts.h"
+#include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
 #include "ui/WindowDesign.h"
 

@@ -4,6 +4,7 @@
 #include "ui/BevelPanel.h"
 #include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/StopwatchDisplay.h"
 
 #include "log/ActivityLog.h"
 #include "platform/AppData.h"
@@ -168,6 +169,10 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         break;
     }
     case ControlKind::StaticText: {
+        if (auto* stopwatch = qobject_cast<StopwatchDisplay*>(widget)) {
+            stopwatch->setText(text);  // framed and aligned by its class
+            break;
+        }
         auto* display = static_cast<QLabel*>(widget);
         display->setText(text);
         display->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -264,8 +269,13 @@ void TfmZahl::SetText(ControlId id, const std::string& text)
         break;
     }
     case ControlKind::Button: static_cast<QPushButton*>(control(id))->setText(value); break;
-    case ControlKind::Label:
-    case ControlKind::StaticText: static_cast<QLabel*>(control(id))->setText(value); break;
+    case ControlKind::StaticText:
+        if (auto* stopwatch = qobject_cast<StopwatchDisplay*>(control(id))) {
+            stopwatch->setText(value);
+            break;
+        }
+        [[fallthrough]];
+    case ControlKind::Label: static_cast<QLabel*>(control(id))->setText(value); break;
     case ControlKind::Image:
     case ControlKind::Panel:
     case ControlKind::Timer: assert(!"a control without a text"); break;

@@ -27,6 +27,7 @@ class QTimer;
 namespace quirindo {
 
 class BevelPanel;
+class StopwatchDisplay;
 
 // The calendar time in whole seconds since 1970-01-01 00:00:00 UTC.
 inline std::int64_t SystemSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -167,7 +168,7 @@ public:
     QLabel* Image27;
     QPushButton* Button8;
     QTimer* Timer2;
-    QLabel* StaticText2;
+    StopwatchDisplay* StaticText2;
     QPushButton* Button9;
     QLabel* Image28;
 

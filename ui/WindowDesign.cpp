@@ -2,6 +2,7 @@
 #include "ui/WindowDesign.h"
 
 #include "ui/BevelPanel.h"
+#include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
 
 #include <QComboBox>

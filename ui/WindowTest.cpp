@@ -5,9 +5,11 @@
 #include "tests/support/PictureMatch.h"
 #include "tests/support/WindowDriving.h"
 #include "ui/BevelPanel.h"
+#include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
@@ -121,6 +123,8 @@ private slots:
     void wholeGame_data();
     void wholeGame();
 
+    void stopwatchDisplay();
+
 private:
     // The log's place for every window of these tests, in place of the
     // user's application-data folder.
@@ -189,6 +193,8 @@ void WindowTest::initialState()
         QVERIFY(!field->completer());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         text = label->text();
+    } else if (auto* display = qobject_cast<StopwatchDisplay*>(widget)) {
+        text = display->text();
     }
     QCOMPARE(text, QString::fromUtf8(design.text));
     QCOMPARE(text.toStdString(), start.text);
@@ -523,6 +529,39 @@ void WindowTest::wholeGame()
     QVERIFY(window.ComboBox1->isEnabled());
     QVERIFY(!window.StaticText1->isVisible());
     QCOMPARE(window.StaticText2->text(), QStringLiteral("0,00 s"));
+}
+
+// The stopwatch's display as it is on the screen after each new reading,
+// against a framed label of the same design: the same pixels, frame
+// included, though only its inside is painted again. A screen reader reads
+// the reading as its value.
+void WindowTest::stopwatchDisplay()
+{
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
+    ShowAndActivate(window);
+    QLabel label(&window);
+    label.hide();
+    label.setGeometry(window.StaticText2->geometry());
+    ApplyDesignFont(label, FontRole::Heading);
+    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label.setAutoFillBackground(true);
+
+    for (const char* reading : {"0,00 s", "0,07 s", "9,99 s", "10,00 s", "11,11 s", "125,04 s", "0,00 s"}) {
+        window.SetText(StaticText(2), reading);
+        label.setText(QString::fromLatin1(reading));
+        const QRect place = window.StaticText2->geometry();
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(shown == label.grab().toImage().convertToFormat(QImage::Format_RGB32), reading);
+    }
+
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(window.StaticText2);
+    QVERIFY(display);
+    QCOMPARE(display->role(), QAccessible::StaticText);
+    QCOMPARE(display->text(QAccessible::Value), QStringLiteral("0,00 s"));
 }
 
 QTEST_MAIN(WindowTest)
