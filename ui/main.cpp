@@ -15,6 +15,12 @@ int main(int argc, char* argv[])
 {
     using namespace quirindo;
 
+    // Qt's X11 back end hands its pictures to the X server in shared memory
+    // (MIT-SHM) and, before it paints again where it painted last, waits for
+    // the server to have read them: two more wake-ups for each picture of the
+    // running stopwatch. Sent in the request, the display's few pixels cost
+    // less than that round trip.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     // Start-up errors are shown in the error box like a handler's; the
     // program then ends, and returns 0 either way.
