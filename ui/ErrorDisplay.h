@@ -19,7 +19,9 @@ QString ErrorBoxText(const QString& message);
 
 // A modal message box owned by `owner` (may be null): caption "Tessaro", the
 // stop icon, one OK button, ErrorBoxText(message). Returns when it is closed;
-// timers and other events keep running meanwhile.
+// timers and other events keep running meanwhile. The box stays within the
+// screen: a message too wide or too long for it (a very long path) is shown
+// in a text view that wraps anywhere and scrolls, all of it selectable.
 void ShowErrorBox(QWidget* owner, const std::string& message);
 
 // Runs a handler. Whatever it throws (our Exception, any std::exception,

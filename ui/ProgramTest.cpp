@@ -21,9 +21,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -57,7 +59,32 @@ struct BoxSeen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool stopwatchRan = false;  // Timer2 was running while the box was open
+    QRect frame;                // the box on the screen
+    QRect screen;               // the screen's available area
+    QString shown;              // the message where a reader sees and selects it
+    bool selectable = false;
+    bool cutOff = false;  // part of the message lies outside what shows it
 };
+
+// Reads where and how a box shows its message: in its label, or in a text
+// view of its own, which scrolls, so only the view's width can cut it off.
+void ReadMessage(const QMessageBox* box, BoxSeen& seen)
+{
+    seen.frame = box->frameGeometry();
+    seen.screen = box->screen()->availableGeometry();
+    if (const auto* view = box->findChild<QTextEdit*>(); view && view->isVisible()) {
+        seen.shown = view->toPlainText();
+        seen.selectable = view->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        seen.cutOff = view->document()->idealWidth() > view->viewport()->width();
+        return;
+    }
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    seen.shown = label->text();
+    seen.selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(QRect(QPoint(), label->size()), Qt::TextWordWrap, label->text());
+    seen.cutOff = needed.width() > label->width() || needed.height() > label->height();
+}
 
 // Waits in the event loop for the next modal message box, records it and
 // presses its OK button. Armed before the action that opens the box. A box
@@ -71,8 +98,13 @@ public:
             if (!box || (!keepOpen.isEmpty() && box->text() == keepOpen))
                 return;
             poll_.stop();
-            seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                            window_ && window_->Timer2->isActive()});
+            BoxSeen& now = seen.emplace_back();
+            now.title = box->windowTitle();
+            now.text = box->text();
+            now.icon = box->icon();
+            now.buttons = box->standardButtons();
+            now.stopwatchRan = window_ && window_->Timer2->isActive();
+            ReadMessage(box, now);
             box->button(QMessageBox::Ok)->click();
         });
         poll_.start(0);
@@ -156,6 +188,8 @@ private slots:
     void errorBoxText();
     void errorBox_data();
     void errorBox();
+    void errorBoxWithinTheScreen_data();
+    void errorBoxWithinTheScreen();
     void errorBoundary_data();
     void errorBoundary();
 
@@ -389,6 +423,38 @@ void ProgramTest::errorBoundary()
     StderrCapture errors;
     RunUnattended(handler);
     QCOMPARE(errors.Lines(QStringLiteral("Tessaro")), QStringList{QStringLiteral("Tessaro: ") + text});
+}
+
+void ProgramTest::errorBoxWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("folder");  // the log's folder in the message
+    QTest::newRow("an ordinary path") << "/home/jürgen/.local/share/Marlwick";
+    QTest::newRow("one name of 4,200 letters") << QStringLiteral("/") + QString(4200, u'a');
+    QTest::newRow("4,200 characters in short folders") << QStringLiteral("/ordner").repeated(600);
+}
+
+// An error box with a very long path stays within the screen and shows the
+// whole message, nothing cut off and all of it selectable.
+void ProgramTest::errorBoxWithinTheScreen()
+{
+    QFETCH(QString, folder);
+    const QString text = QStringLiteral("Datei %1/Kolvane.log kann nicht erstellt werden.").arg(folder);
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
+    ShowAndActivate(window);
+
+    BoxCloser closer(&window);
+    ShowErrorBox(&window, text.toStdString());
+    QCOMPARE(closer.seen.size(), std::size_t{1});
+    const BoxSeen& box = closer.seen[0];
+    QVERIFY2(box.screen.contains(box.frame), qPrintable(QStringLiteral("the box at %1,%2 %3x%4")
+                                                            .arg(box.frame.x())
+                                                            .arg(box.frame.y())
+                                                            .arg(box.frame.width())
+                                                            .arg(box.frame.height())));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.shown, text);
+    QVERIFY(!box.cutOff);
+    QVERIFY(box.selectable);
 }
 
 // -------------------------------------------------------------- closing
