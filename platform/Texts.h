@@ -51,6 +51,51 @@ inline std::string StopwatchReading(std::int32_t seconds, std::int32_t tenths, s
     return std::to_string(seconds) + "," + std::to_string(tenths) + std::to_string(hundredths) + " s";
 }
 
+// ------------------------------------------------------------ screen readers
+
+// What assistive technology reads of the window besides the captions: the
+// names and descriptions of the controls.
+
+// A digit field, and the description of a mark: "Zeile 2, Stelle 3".
+inline std::string Place(int row, int position)
+{
+    return "Zeile " + std::to_string(row) + ", Stelle " + std::to_string(position);
+}
+
+// The marks, by their meaning.
+inline constexpr std::string_view MarkUnchecked = "noch nicht geprüft";
+inline constexpr std::string_view MarkElsewhere = "Zahl vorhanden, aber an falscher Stelle";
+inline constexpr std::string_view MarkAbsent = "Zahl nicht vorhanden";
+inline constexpr std::string_view MarkExact = "Zahl gefunden";
+
+// The panel holding a row's marks: "Ergebnis Zeile 2".
+inline std::string MarkPanelName(int row) { return "Ergebnis Zeile " + std::to_string(row); }
+
+// The pictures over the board: the texts they show; the legend's four lines,
+// each with the mark it explains.
+inline constexpr std::string_view WinPictureName = "Richtig";
+inline constexpr std::string_view LossPictureName = "Falsch !!";
+inline constexpr std::string_view LegendName = "Kleine Legende";
+inline constexpr std::string_view LegendLines = "Fragezeichen = Neues Spiel beginnt\n"
+                                                "Glühbirne = Zahl vorhanden aber an falscher Stelle\n"
+                                                "Rotes Kreuz = Zahl nicht vorhanden\n"
+                                                "Grüner Kreis mit OK = Zahl gefunden";
+inline constexpr std::string_view CoverName = "Zeilen 4 und 5 verdeckt";
+
+// The displays; their texts are their values.
+inline constexpr std::string_view SecretDisplayName = "Gesuchte Zahl";
+inline constexpr std::string_view StopwatchName = "Stoppuhr";
+
+// The buttons' descriptions. "Neustart" tells the secret while the board
+// shows it: "Gesuchte Zahl: 8699".
+inline constexpr std::string_view EndDescription = "Beendet das Programm";
+inline constexpr std::string_view HelpDescription = "Zeigt die Legende";
+inline std::string LevelDescription(std::string_view caption)
+{
+    return "Schaltet auf Level " + std::string(caption) + " um";
+}
+inline std::string RestartDescription(const std::string& secret) { return "Gesuchte Zahl: " + secret; }
+
 // ------------------------------------------------------------ errors
 
 // A text that is no whole number, the text unchanged: "'x' ist kein gültiger

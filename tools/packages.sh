@@ -16,9 +16,11 @@ SANITIZE_PACKAGES="clang libclang-rt-14-dev llvm"
 # tests, an X server for the end-to-end test, a German locale for the log's
 # date and time, image tools for the picture checks, clang-format for the
 # sources' style, and the validators of the installed tree and the package;
-# and for the Windows build of the core, the mingw-w64 cross compiler, Wine
-# to run its tests, and GoogleTest's sources to build it with that compiler.
-CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime
+# for the Windows build of the core, the mingw-w64 cross compiler, Wine to run
+# its tests, and GoogleTest's sources to build it with that compiler; Qt's
+# private headers to switch accessibility on in the window tests as Qt's own
+# tests do.
+CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev qt6-base-private-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime
     g++-mingw-w64-x86-64-posix wine wine64 googletest"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.

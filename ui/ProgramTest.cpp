@@ -260,12 +260,12 @@ void ProgramTest::formActivateOncePerRun()
 {
     int draws = 0;
     TfmZahl window(appDataFolder(), [&draws] { return FixedSecond + draws++; });
-    QCOMPARE(window.StaticText1->text(), QStringLiteral("8888"));
+    QCOMPARE(window.displayText(StaticText(1)), QStringLiteral("8888"));
     QVERIFY(logMessages().isEmpty());
 
     ShowAndActivate(window);
     QCOMPARE(draws, 1);
-    QCOMPARE(window.StaticText1->text(), QStringLiteral("8699"));
+    QCOMPARE(window.displayText(StaticText(1)), QStringLiteral("8699"));
     QCOMPARE(logMessages(), QStringList{Start});
 
     QWidget other;
@@ -282,7 +282,7 @@ void ProgramTest::formActivateOncePerRun()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QCOMPARE(draws, 1);
-    QCOMPARE(window.StaticText1->text(), QStringLiteral("8699"));
+    QCOMPARE(window.displayText(StaticText(1)), QStringLiteral("8699"));
     QCOMPARE(logMessages(), QStringList{Start});
 }
 
@@ -298,7 +298,7 @@ void ProgramTest::startLineNotWritten()
     QTRY_COMPARE(closer.seen.size(), std::size_t{1});
     QTRY_VERIFY(window.isActiveWindow());
     QCOMPARE(closer.seen[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(logFile()));
-    QCOMPARE(window.StaticText1->text(), QStringLiteral("8699"));
+    QCOMPARE(window.displayText(StaticText(1)), QStringLiteral("8699"));
     QVERIFY(!QFile::exists(logFile()));
 
     QTest::mouseClick(window.Button1, Qt::LeftButton);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StopwatchDisplay.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -10,38 +8,8 @@
 
 namespace quirindo {
 
-namespace {
-
-class StopwatchDisplayAccessible : public QAccessibleWidget {
-public:
-    explicit StopwatchDisplayAccessible(StopwatchDisplay* display) : QAccessibleWidget(display, QAccessible::StaticText)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        const QString reading = static_cast<const StopwatchDisplay*>(widget())->text();
-        if (t == QAccessible::Value || (t == QAccessible::Name && widget()->accessibleName().isEmpty())) {
-            return reading;
-        }
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(StopwatchDisplay::staticMetaObject.className())) {
-        return new StopwatchDisplayAccessible(static_cast<StopwatchDisplay*>(object));
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 StopwatchDisplay::StopwatchDisplay(QWidget* parent) : QFrame(parent)
 {
-    static const bool accessible = (QAccessible::installFactory(MakeAccessible), true);
-    Q_UNUSED(accessible);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     // Every pixel is painted here, the background included.

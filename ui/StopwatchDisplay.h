@@ -4,8 +4,8 @@
 // centred at the top, but a new reading costs only the painting of the
 // display's inside, at once: it is opaque (nothing beneath it is painted
 // again), its frame stays, and its size is fixed, so a new text asks for no
-// relayout and no size hint. A screen reader gets a static text, named by
-// its accessible name, with the reading as its value.
+// relayout and no size hint. What a screen reader gets of it is in
+// Accessibility.h.
 #pragma once
 
 #include <QFrame>

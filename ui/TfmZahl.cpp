@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TfmZahl.h"
 
+#include "ui/Accessibility.h"
 #include "ui/BevelPanel.h"
 #include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
@@ -9,9 +10,11 @@
 #include "log/ActivityLog.h"
 #include "platform/AppData.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +27,35 @@
 namespace quirindo {
 
 TfmZahl* fmZahl = nullptr;
+
+namespace {
+
+// The full-window pictures: win, loss, legend.
+bool IsOverlayControl(ControlId id)
+{
+    const auto design =
+        std::find_if(WindowDesign.begin(), WindowDesign.end(), [id](const ControlDesign& row) { return row.id == id; });
+    return design != WindowDesign.end() && IsOverlay(design->picture);
+}
+
+// "12" of the stopwatch's reading "12,34 s".
+QString WholeSeconds(const QString& reading) { return reading.left(reading.indexOf(u',')); }
+
+// The labels and static texts that show a text and hold it aside while they
+// are hidden. The stopwatch's display keeps its reading and tells nothing of
+// it while hidden (its accessible interface sees to that).
+bool IsDisplay(ControlId id)
+{
+    return (id.kind == ControlKind::Label || id.kind == ControlKind::StaticText) && id != StaticText(2);
+}
+
+// Can take the keyboard focus now: shown, enabled, in the window.
+bool CanTakeFocus(const QWidget* widget, const QWidget* window)
+{
+    return widget && widget->isVisibleTo(window) && widget->isEnabled();
+}
+
+}  // namespace
 
 TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : TfmZahl(GetSpecialFolder(CSIDL_APPDATA), std::move(clock), std::move(elapsed), parent)
@@ -40,19 +72,18 @@ TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, Monotonic
     setWindowTitle(WindowCaption());
     setFixedSize(ClientWidth, ClientHeight);
     setFont(DesignFont(FontRole::Window));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, background.color(QPalette::Button));  // clBtnFace
-    setPalette(background);
+    setPalette(DesignPalette());  // whatever the desktop's palette
     setAutoFillBackground(true);
+    InstallAccessibleInterfaces();
 
     Build();
 
-    // Centred on the primary screen, in whole pixels, never beyond its top
-    // or left edge.
+    // The client area centred on the primary screen, in whole pixels, never
+    // beyond its top or left edge; the frame, if any, lies around it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + std::max(0, (area.width() - width()) / 2),
-             area.y() + std::max(0, (area.height() - height()) / 2));
+        setGeometry(area.x() + std::max(0, (area.width() - width()) / 2),
+                    area.y() + std::max(0, (area.height() - height()) / 2), width(), height());
     }
 
     LogFileName = LogFileNameIn(appDataFolder);
@@ -133,6 +164,8 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     }
 
     auto* widget = static_cast<QWidget*>(control);
+    widget->setAccessibleName(AccessibleName(design.id));
+    widget->setAccessibleDescription(AccessibleDescription(design.id));
     const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;
     widget->setGeometry(design.left + offset, design.top + offset, design.width, design.height);
     if (design.font != FontRole::None) {
@@ -147,6 +180,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         // Space does.
         button->setDefault(false);
         button->setAutoDefault(true);
+        button->setShortcut(ButtonShortcut(design.id));  // acts only while the button is shown and enabled
         const auto handler = design.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         break;
@@ -154,6 +188,9 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     case ControlKind::Image: {
         auto* image = static_cast<QLabel*>(widget);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unscaled, from the top-left corner
+        if (IsOverlay(design.picture)) {
+            image->setFocusPolicy(Qt::ClickFocus);  // holds the keys while it covers the board
+        }
         if (DecodedWhenShown(design.picture)) {
             undecoded_[design.id] = design.picture;
         } else {
@@ -163,18 +200,21 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     }
     case ControlKind::Label: {
         auto* label = static_cast<QLabel*>(widget);
-        label->setText(text);
+        displayTexts_[design.id] = text;
+        label->setText(design.visible ? text : QString());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAutoFillBackground(true);  // opaque: the window's background behind the text
         break;
     }
     case ControlKind::StaticText: {
         if (auto* stopwatch = qobject_cast<StopwatchDisplay*>(widget)) {
-            stopwatch->setText(text);  // framed and aligned by its class
+            stopwatch->setText(text);                     // framed and aligned by its class
+            toldStopwatchSeconds_ = WholeSeconds(text);  // a screen reader reads the start on its own
             break;
         }
         auto* display = static_cast<QLabel*>(widget);
-        display->setText(text);
+        displayTexts_[design.id] = text;
+        display->setText(design.visible ? text : QString());
         display->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         display->setLineWidth(1);
@@ -182,6 +222,8 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         break;
     }
     case ControlKind::ComboBox:  // made editable with the digits when it was created
+        widget->installEventFilter(this);  // Return presses the row's check button
+        break;
     case ControlKind::Panel:
     case ControlKind::Timer: break;
     }
@@ -211,6 +253,9 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
         auto* timer = static_cast<QTimer*>(control(id));
         if (!enabled) {
             timer->stop();  // the interval in progress is discarded
+            if (timer == Timer2) {
+                TellStopwatchReading();  // where it stopped
+            }
         } else if (!timer->isActive()) {
             if (timer == Timer2) {
                 // The stopwatch's display shows a new reading at each tick,
@@ -228,10 +273,101 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
 
 void TfmZahl::SetVisible(ControlId id, bool visible)
 {
+    QWidget* control = widget(id);
+    const bool overlay = IsOverlayControl(id);
     if (visible) {
         DecodeWhenShown(id);
+    } else if (overlay) {
+        OverlayHiding(id);
     }
-    widget(id)->setVisible(visible);
+    if (IsDisplay(id)) {
+        ShowDisplayText(id, visible);
+    }
+    control->setVisible(visible);
+    if (visible && overlay) {
+        OverlayShown(control);
+    }
+    if (visible && id == StaticText(2)) {
+        TellStopwatchReading();
+    }
+    if (id == StaticText(1)) {
+        UpdateRestartDescription();
+    }
+}
+
+void TfmZahl::ShowDisplayText(ControlId id, bool visible)
+{
+    auto* display = static_cast<QLabel*>(control(id));
+    display->setText(visible ? displayTexts_[id] : QString());
+}
+
+QString TfmZahl::displayText(ControlId id) const
+{
+    if (id == StaticText(2)) {
+        return StaticText2->text();
+    }
+    assert(IsDisplay(id));
+    return displayTexts_.at(id);
+}
+
+// A picture covers the board: the keyboard goes to it, so that no hidden
+// control takes keys, and a screen reader reads it out.
+void TfmZahl::OverlayShown(QWidget* overlay)
+{
+    if (focusWidget() != overlay) {
+        focusBeforeOverlay_ = focusWidget();
+    }
+    overlay->setFocus(Qt::OtherFocusReason);
+}
+
+// The board is back (it is shown before its picture goes): after a result
+// the keyboard goes to "Neustart", after the legend back to where it was;
+// else to the first control in tab order that can take it.
+void TfmZahl::OverlayHiding(ControlId overlay)
+{
+    const QWidget* picture = widget(overlay);
+    if (focusWidget() != picture) {
+        return;
+    }
+    QWidget* next = picture == Image27 ? focusBeforeOverlay_.data() : Button7;
+    if (!CanTakeFocus(next, this)) {
+        next = nullptr;
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && CanTakeFocus(w, this)) {
+                next = w;
+                break;
+            }
+        }
+    }
+    if (next) {
+        next->setFocus(Qt::TabFocusReason);  // as Tab would: a field's digit selected, ready to be typed over
+    }
+}
+
+// While the secret shows on the board, "Neustart" (where the keyboard is
+// after a result) describes it, so a screen reader tells it with the button.
+void TfmZahl::UpdateRestartDescription()
+{
+    const QString description =
+        StaticText1->isHidden() ? QString() : RestartDescription(displayTexts_.at(StaticText(1)));
+    if (Button7->accessibleDescription() != description) {
+        Button7->setAccessibleDescription(description);
+    }
+}
+
+// The stopwatch tells a screen reader its reading about once a second while
+// it runs (when the whole seconds change), and whenever it stops, is reset
+// or comes back into view; its display still shows every hundredth.
+void TfmZahl::TellStopwatchReading()
+{
+    const QString reading = StaticText2->text();
+    const QString seconds = WholeSeconds(reading);
+    if (Timer2->isActive() && seconds == toldStopwatchSeconds_) {
+        return;
+    }
+    toldStopwatchSeconds_ = seconds;
+    QAccessibleValueChangeEvent event(StaticText2, reading);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TfmZahl::DecodeWhenShown(ControlId id)
@@ -268,14 +404,33 @@ void TfmZahl::SetText(ControlId id, const std::string& text)
         field->setEditText(value);
         break;
     }
-    case ControlKind::Button: static_cast<QPushButton*>(control(id))->setText(value); break;
+    case ControlKind::Button: {
+        auto* button = static_cast<QPushButton*>(control(id));
+        button->setText(value);
+        if (button == Button9) {
+            button->setAccessibleDescription(LevelButtonDescription(value));
+        }
+        break;
+    }
     case ControlKind::StaticText:
-        if (auto* stopwatch = qobject_cast<StopwatchDisplay*>(control(id))) {
-            stopwatch->setText(value);
+        if (id == StaticText(2)) {
+            StaticText2->setText(value);
+            TellStopwatchReading();
             break;
         }
         [[fallthrough]];
-    case ControlKind::Label: static_cast<QLabel*>(control(id))->setText(value); break;
+    case ControlKind::Label: {
+        displayTexts_[id] = value;
+        auto* display = static_cast<QLabel*>(control(id));
+        if (display->isHidden()) {
+            break;  // held until it is shown
+        }
+        display->setText(value);
+        if (display == StaticText1) {
+            UpdateRestartDescription();
+        }
+        break;
+    }
     case ControlKind::Image:
     case ControlKind::Panel:
     case ControlKind::Timer: assert(!"a control without a text"); break;
@@ -284,7 +439,12 @@ void TfmZahl::SetText(ControlId id, const std::string& text)
 
 void TfmZahl::CopyPicture(ControlId target, ControlId source)
 {
-    static_cast<QLabel*>(control(target))->setPixmap(static_cast<QLabel*>(control(source))->pixmap());
+    auto* mark = static_cast<QLabel*>(control(target));
+    mark->setPixmap(static_cast<QLabel*>(control(source))->pixmap());
+    const QString meaning = MarkName(source);
+    if (mark->accessibleName() != meaning) {
+        mark->setAccessibleName(meaning);  // a screen reader hears the mark's meaning
+    }
 }
 
 void TfmZahl::WriteLog() { quirindo::WriteLog(LogFileName, LogText); }
@@ -331,6 +491,30 @@ bool TfmZahl::event(QEvent* event)
         FormActivate();
     }
     return handled;
+}
+
+bool TfmZahl::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return or Enter in a digit field presses its row's check button, as a
+    // click would, when the button could be clicked.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (int k = 1; k <= RowCount; ++k) {
+                const BoardRow row = Row(k);
+                if (std::any_of(row.fields.begin(), row.fields.end(),
+                                [&](ControlId field) { return control(field) == watched; })) {
+                    auto* check = static_cast<QPushButton*>(widget(row.checkButton));
+                    if (check->isVisible() && check->isEnabled()) {
+                        check->click();
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmZahl::closeEvent(QCloseEvent* event)

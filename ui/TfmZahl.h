@@ -12,6 +12,7 @@
 #include "ui/WindowDesign.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -94,6 +95,11 @@ public:
     QPixmap heldPicture(ControlId image);
     QWidget* widget(ControlId id) const;
 
+    // The text of a label or static text, also while it is hidden: a hidden
+    // display holds its text aside and shows (and tells a screen reader)
+    // nothing, so the secret is readable only once it is on the board.
+    QString displayText(ControlId id) const;
+
     // The controls, in the order the window's design declares them.
     QPushButton* Button1;
     QComboBox* ComboBox1;
@@ -174,23 +180,32 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build();
     void Configure(const ControlDesign& design, QObject* control);
     void Run(void (Game::*handler)());
+    void ShowDisplayText(ControlId id, bool visible);
+    void OverlayShown(QWidget* overlay);
+    void OverlayHiding(ControlId overlay);
+    void UpdateRestartDescription();
+    void TellStopwatchReading();
 
     Game game_;
     std::map<ControlId, QObject*> controls_;
     void DecodeWhenShown(ControlId id);  // an overlay's or the cover's picture, at its first showing
 
-    std::map<Picture, QPixmap> pictures_;     // the marks' pictures
-    std::map<ControlId, Picture> undecoded_;  // overlays and cover not yet shown
-    int stopwatchTick_ = 0;                   // Timer2's interval by design, in ms
-    bool activated_ = false;                  // FormActivate has run
-    bool closeQueried_ = false;               // FormCloseQuery has run
-    bool unattended_ = false;                 // CloseUnattended has begun
+    std::map<Picture, QPixmap> pictures_;        // the marks' pictures
+    std::map<ControlId, Picture> undecoded_;     // overlays and cover not yet shown
+    std::map<ControlId, QString> displayTexts_;  // labels and static texts: the text shown, or held while hidden
+    QPointer<QWidget> focusBeforeOverlay_;       // where the keyboard was when a picture covered the board
+    QString toldStopwatchSeconds_;               // the whole seconds of the reading last told to a screen reader
+    int stopwatchTick_ = 0;                      // Timer2's interval by design, in ms
+    bool activated_ = false;                     // FormActivate has run
+    bool closeQueried_ = false;                  // FormCloseQuery has run
+    bool unattended_ = false;                    // CloseUnattended has begun
 };
 
 // The one main window of the program.

@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
+#include <memory>
 #include <type_traits>
 
 namespace quirindo {
@@ -180,10 +183,24 @@ void ApplyDesignFont(QWidget& widget, FontRole role)
         return;  // clWindowText: the palette's own
     }
     QPalette palette = widget.palette();
-    for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text}) {
-        palette.setColor(text, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text}) {
+            palette.setColor(group, text, colour);
+        }
     }
     widget.setPalette(palette);
+}
+
+QPalette DesignPalette()
+{
+    // Fusion's palette is fixed in Qt, whatever the desktop says.
+    static const QPalette palette = [] {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette colours = fusion->standardPalette();
+        colours.setColor(QPalette::Window, colours.color(QPalette::Button));  // clBtnFace
+        return colours;
+    }();
+    return palette;
 }
 
 QString PicturePath(Picture picture)

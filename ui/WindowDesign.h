@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
@@ -80,8 +81,14 @@ QFont DesignFont(FontRole role);
 QColor DesignColour(FontRole role);
 
 // Gives `widget` the font of `role` and, where the role has a colour of its
-// own (clBlue, clRed), that colour for its text.
+// own (clBlue, clRed), that colour for the text of its enabled states (a disabled control
+// keeps the palette's grey text).
 void ApplyDesignFont(QWidget& widget, FontRole role);
+
+// The window's colours, the same under any desktop palette: the light
+// palette Qt shows without a desktop theme (button face and window 239 grey,
+// white fields, black text, the grey text of disabled controls).
+QPalette DesignPalette();
 
 // The resource path of a picture, e.g. ":/pictures/question-mark.bmp".
 QString PicturePath(Picture picture);

@@ -191,8 +191,10 @@ void WindowTest::initialState()
         QCOMPARE(field->insertPolicy(), QComboBox::NoInsert);
         QCOMPARE(field->maxVisibleItems(), 8);
         QVERIFY(!field->completer());
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        text = label->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget); label && design.picture == Picture::None) {
+        text = window.displayText(design.id);
+        // A hidden display shows nothing, and holds nothing to read.
+        QCOMPARE(label->text(), design.visible ? text : QString());
     } else if (auto* display = qobject_cast<StopwatchDisplay*>(widget)) {
         text = display->text();
     }
@@ -255,8 +257,9 @@ void WindowTest::windowProperties()
     QCOMPARE(window.palette().color(QPalette::Window), window.palette().color(QPalette::Button));
 
     ShowAndActivate(window);
+    // The client area is centred, not the frame.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(window.frameGeometry().topLeft(),
+    QCOMPARE(window.geometry().topLeft(),
              QPoint(screen.x() + (screen.width() - 616) / 2, screen.y() + (screen.height() - 487) / 2));
 }
 
@@ -373,7 +376,8 @@ void WindowTest::digitField()
     TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
 
-    QComboBox* field = window.ComboBox1;
+    // Row 2: its check button is disabled, so Return stays in the field.
+    QComboBox* field = window.ComboBox5;
     QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
     QTest::keyClick(field->lineEdit(), Qt::Key_End);
     if (emptyFirst) {
@@ -384,7 +388,7 @@ void WindowTest::digitField()
         QTest::keyClick(field, Qt::Key_Return);
     }
     QCOMPARE(field->currentText(), text);
-    QCOMPARE(window.Text(ComboBox(1)), text.toStdString());
+    QCOMPARE(window.Text(ComboBox(5)), text.toStdString());
     QCOMPARE(field->count(), 10);
 }
 

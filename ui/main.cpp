@@ -11,7 +11,7 @@
 
 #include <memory>
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
     using namespace quirindo;
 
@@ -21,7 +21,11 @@ int main(int argc, char* argv[])
     // running stopwatch. Sent in the request, the display's few pixels cost
     // less than that round trip.
     qputenv("QT_XCB_NO_MITSHM", "1");
-    QApplication application(argc, argv);
+    // The program takes no command line: Qt sees the program's name alone,
+    // so options such as -reverse or -style change nothing. Qt's environment
+    // variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...) still apply.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     // Start-up errors are shown in the error box like a handler's; the
     // program then ends, and returns 0 either way.
     RunHandler(nullptr, [] {

@@ -1,0 +1,702 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window for players who do not use a mouse or do not see the board:
+// what assistive technology reads and is told (names, values, the hidden
+// secret, the pictures over the board, the stopwatch's events), the keys
+// that press the buttons, no stray keys while a picture covers the board,
+// and the designed colours under a dark desktop palette.
+#include "tests/support/WindowDriving.h"
+#include "ui/Accessibility.h"
+#include "ui/TfmZahl.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+using namespace quirindo;
+
+namespace {
+
+constexpr std::int64_t FixedSecond = 1000000000;  // draws the secret 8699
+const QString TheSecret = QStringLiteral("8699");
+
+const QString Elsewhere = QStringLiteral("Zahl vorhanden, aber an falscher Stelle");
+const QString Exact = QStringLiteral("Zahl gefunden");
+const QString Absent = QStringLiteral("Zahl nicht vorhanden");
+const QString Unchecked = QStringLiteral("noch nicht geprüft");
+
+// One accessibility event as a screen reader would get it: its source with
+// the source's texts at that moment (a screen reader reads them when the
+// program has finished the handler at hand), and the value a value change
+// carries itself.
+struct Told {
+    QAccessible::Event type;
+    QObject* source;
+    QString name;
+    QString description;
+    QString value;
+    QString carried;  // ValueChanged: the new value
+};
+
+std::vector<Told>* recording = nullptr;
+
+void Record(QAccessibleEvent* event)
+{
+    if (!recording || event->type() == QAccessible::ObjectDestroyed) {
+        return;
+    }
+    QAccessibleInterface* source = event->accessibleInterface();
+    recording->push_back({event->type(), event->object(), source ? source->text(QAccessible::Name) : QString(),
+                          source ? source->text(QAccessible::Description) : QString(),
+                          source ? source->text(QAccessible::Value) : QString(),
+                          event->type() == QAccessible::ValueChanged
+                              ? static_cast<QAccessibleValueChangeEvent*>(event)->value().toString()
+                              : QString()});
+}
+
+// Records every accessibility event while it lives.
+class Recorder {
+public:
+    Recorder() { recording = &events; }
+    ~Recorder() { recording = nullptr; }
+    std::vector<Told> events;
+
+    std::vector<Told> focusEvents() const
+    {
+        std::vector<Told> found;
+        for (const Told& told : events) {
+            if (told.type == QAccessible::Focus) {
+                found.push_back(told);
+            }
+        }
+        return found;
+    }
+};
+
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+// Every text that assistive technology can read anywhere in the window, one
+// line per object: "<object name>: <name> | <description> | <value> | <text>".
+QStringList ReadableTexts(QAccessibleInterface* node)
+{
+    QStringList texts;
+    QString line = (node->object() ? node->object()->objectName() : QString()) + QStringLiteral(": ");
+    for (QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+        line += node->text(kind) + QStringLiteral(" | ");
+    }
+    if (QAccessibleTextInterface* text = node->textInterface()) {
+        line += text->text(0, text->characterCount());
+    }
+    texts << line;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i)) {
+            texts << ReadableTexts(child);
+        }
+    }
+    return texts;
+}
+
+QStringList LinesWithSecret(TfmZahl& window) { return ReadableTexts(Accessible(&window)).filter(TheSecret); }
+
+QComboBox* Field(TfmZahl& window, int k, int position)
+{
+    return static_cast<QComboBox*>(window.widget(Row(k).fields[position - 1]));
+}
+
+// A guess typed into row k from the keyboard alone: each field entered as
+// Tab would (its text selected), the digit typed over it. The last field
+// keeps the focus.
+void TypeGuessByTab(TfmZahl& window, int k, const QString& guess)
+{
+    for (int position = 1; position <= PositionCount; ++position) {
+        QComboBox* field = Field(window, k, position);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, guess.mid(position - 1, 1));
+        QCOMPARE(field->currentText(), guess.mid(position - 1, 1));
+    }
+}
+
+// Row k checked with Return in its last field.
+void CheckByKeyboard(TfmZahl& window, int k, const QString& guess)
+{
+    TypeGuessByTab(window, k, guess);
+    QTest::keyClick(Field(window, k, PositionCount), Qt::Key_Return);
+}
+
+void Press(QWidget* target, QKeyCombination key) { QTest::keyClick(target, key.key(), key.keyboardModifiers()); }
+
+// WCAG contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int PixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += QColor(image.pixel(x, y)) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+class AccessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void names_data();
+    void names();
+    void everyControlNamed();
+    void marksAfterCheck();
+    void secretHiddenUntilShown();
+    void pictureAnnounced_data();
+    void pictureAnnounced();
+    void stopwatchEvents();
+
+    void keys_data();
+    void keys();
+    void returnInField_data();
+    void returnInField();
+
+    void noStrayKeys_data();
+    void noStrayKeys();
+
+    void designedColoursUnderDarkPalette();
+
+private:
+    QStringList logMessages() const;
+    QTemporaryDir appData_;
+};
+
+void AccessTest::initTestCase()
+{
+    QVERIFY(appData_.isValid());
+    qputenv("XDG_DATA_HOME", appData_.path().toUtf8());
+    // What a screen reader's bridge would get: Qt's own tests switch the
+    // platform's accessibility on the same way.
+    QAccessible::installUpdateHandler(Record);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
+
+void AccessTest::init()
+{
+    QDir folder(appData_.path() + QStringLiteral("/Marlwick"));
+    QVERIFY(folder.removeRecursively());
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+}
+
+// The log's messages, without their date and time.
+QStringList AccessTest::logMessages() const
+{
+    QFile log(appData_.path() + QStringLiteral("/Marlwick/Kolvane.log"));
+    QStringList messages;
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (!text.isEmpty()) {
+                messages << text.mid(text.indexOf(QStringLiteral(" wurde")) + 1);
+            }
+        }
+    }
+    return messages;
+}
+
+// ------------------------------------------------------- screen readers
+
+void AccessTest::names_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("first digit field") << "ComboBox1" << int(QAccessible::ComboBox) << "Zeile 1, Stelle 1"
+                                       << "0"
+                                       << "";
+    QTest::newRow("a digit field of row 3") << "ComboBox10" << int(QAccessible::ComboBox) << "Zeile 3, Stelle 2"
+                                            << "0"
+                                            << "";
+    QTest::newRow("last digit field") << "ComboBox20" << int(QAccessible::ComboBox) << "Zeile 5, Stelle 4"
+                                      << "0"
+                                      << "";
+    QTest::newRow("a mark") << "Image7" << int(QAccessible::Graphic) << Unchecked << ""
+                            << "Zeile 2, Stelle 3";
+    QTest::newRow("check button keeps its caption") << "Button1" << int(QAccessible::Button) << "Prüfung 1"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("level button") << "Button9" << int(QAccessible::Button) << "Schwer"
+                                  << ""
+                                  << "Schaltet auf Level Schwer um";
+    QTest::newRow("help button") << "Button8" << int(QAccessible::Button) << "Hilfe"
+                                 << ""
+                                 << "Zeigt die Legende";
+    QTest::newRow("end button") << "Button6" << int(QAccessible::Button) << "ENDE"
+                                << ""
+                                << "Beendet das Programm";
+    QTest::newRow("heading") << "Label6" << int(QAccessible::Heading) << "Quirindo"
+                             << ""
+                             << "";
+    QTest::newRow("stopwatch") << "StaticText2" << int(QAccessible::StaticText) << "Stoppuhr"
+                               << "0,00 s"
+                               << "";
+    QTest::newRow("hidden secret") << "StaticText1" << int(QAccessible::StaticText) << "Gesuchte Zahl"
+                                   << ""
+                                   << "";
+}
+
+void AccessTest::names()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, description);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    QAccessibleInterface* accessible = Accessible(window.findChild<QWidget*>(control));
+    QVERIFY(accessible);
+    QCOMPARE(int(accessible->role()), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), value);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// Every control a player can meet on the board has a name.
+void AccessTest::everyControlNamed()
+{
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    QTest::mouseClick(window.Button9, Qt::LeftButton);  // the cover too
+    for (const ControlDesign& design : WindowDesign) {
+        const ControlKind kind = design.id.kind;
+        if (kind == ControlKind::Timer || kind == ControlKind::Panel || !window.widget(design.id)->isVisible()) {
+            continue;
+        }
+        QVERIFY2(!Accessible(window.widget(design.id))->text(QAccessible::Name).isEmpty(), Name(design.id).c_str());
+    }
+}
+
+// After a check each mark of the row is named by its meaning, and a name
+// change is sent for it; the fields hold the guess as their values.
+void AccessTest::marksAfterCheck()
+{
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    Recorder recorder;
+    CheckByKeyboard(window, 1, QStringLiteral("9869"));
+
+    const QStringList expected{Elsewhere, Elsewhere, Elsewhere, Exact};
+    for (int position = 1; position <= PositionCount; ++position) {
+        QObject* mark = window.widget(Row(1).marks[position - 1]);
+        QCOMPARE(Accessible(mark)->text(QAccessible::Name), expected[position - 1]);
+        QCOMPARE(Accessible(Field(window, 1, position))->text(QAccessible::Value),
+                 QString(QStringLiteral("9869")[position - 1]));
+        const auto told = std::find_if(recorder.events.rbegin(), recorder.events.rend(), [mark](const Told& t) {
+            return t.source == mark && t.type == QAccessible::NameChanged;
+        });
+        QVERIFY(told != recorder.events.rend());
+        QCOMPARE(told->name, expected[position - 1]);
+    }
+    QCOMPARE(Accessible(window.Image5)->text(QAccessible::Name), Unchecked);
+
+    // A restart names every mark "not yet checked" again.
+    window.SetEnabled(Button(7), true);
+    QTest::mouseClick(window.Button7, Qt::LeftButton);
+    QCOMPARE(Accessible(window.Image4)->text(QAccessible::Name), Unchecked);
+}
+
+// Nothing readable holds the secret until it shows on the board: not the
+// hidden labels, not the hidden secret display, not an event.
+void AccessTest::secretHiddenUntilShown()
+{
+    Recorder recorder;
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    QCOMPARE(window.displayText(StaticText(1)), TheSecret);  // drawn
+    QCOMPARE(LinesWithSecret(window), QStringList());
+    for (int n = 2; n <= 5; ++n) {
+        QCOMPARE(Accessible(window.widget(Label(n)))->text(QAccessible::Name), QString());
+    }
+
+    CheckByKeyboard(window, 1, QStringLiteral("1234"));
+    QCOMPARE(LinesWithSecret(window), QStringList());
+    CheckByKeyboard(window, 2, TheSecret);  // won: "Richtig" covers the board
+    QVERIFY(window.Image25->isVisible());
+    QCOMPARE(LinesWithSecret(window), QStringList());
+    // What was announced, and what the events carried. (Within one handler
+    // the secret display may be shown and hidden again; nothing can read it
+    // over AT-SPI meanwhile, as requests are served between handlers.)
+    for (const Told& told : recorder.events) {
+        QVERIFY2(!told.carried.contains(TheSecret), qPrintable(told.carried));
+        if (told.type == QAccessible::Focus) {
+            QVERIFY2(!(told.name + told.description + told.value).contains(TheSecret), qPrintable(told.name));
+        }
+    }
+
+    window.Timer1Timer();
+    QVERIFY(window.StaticText1->isVisible());
+    QCOMPARE(Accessible(window.StaticText1)->text(QAccessible::Value), TheSecret);
+
+    // Help after the game: the board returns with the secret hidden, and
+    // with it every text that held it.
+    QTest::mouseClick(window.Button8, Qt::LeftButton);
+    window.Timer1Timer();
+    QVERIFY(!window.StaticText1->isVisible());
+    QCOMPARE(LinesWithSecret(window), QStringList());
+}
+
+void AccessTest::pictureAnnounced_data()
+{
+    QTest::addColumn<QString>("ending");  // "win", "loss", "help"
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("descriptionAfter");
+
+    QTest::newRow("win") << "win"
+                         << "Image25"
+                         << "Richtig"
+                         << "Button7"
+                         << "Gesuchte Zahl: 8699";
+    QTest::newRow("loss") << "loss"
+                          << "Image26"
+                          << "Falsch !!"
+                          << "Button7"
+                          << "Gesuchte Zahl: 8699";
+    QTest::newRow("legend") << "help"
+                            << "Image27"
+                            << "Kleine Legende"
+                            << "Button8"
+                            << "Zeigt die Legende";
+}
+
+// When a picture covers the board, the keyboard focus moves to it, and a
+// screen reader reads its text; when the board returns, the focus goes
+// where the player goes on, and after a game that tells the secret too.
+void AccessTest::pictureAnnounced()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, picture);
+    QFETCH(QString, name);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, descriptionAfter);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    Recorder recorder;
+
+    if (ending == QLatin1String("help")) {
+        QTest::mouseClick(window.Button8, Qt::LeftButton);
+    } else if (ending == QLatin1String("win")) {
+        CheckByKeyboard(window, 1, TheSecret);
+    } else {
+        QTest::mouseClick(window.Button9, Qt::LeftButton);  // hard: three rows
+        for (int k = 1; k <= 3; ++k) {
+            CheckByKeyboard(window, k, QStringLiteral("1234"));
+        }
+    }
+    auto focus = recorder.focusEvents();
+    QVERIFY(!focus.empty());
+    QCOMPARE(focus.back().source->objectName(), picture);
+    QCOMPARE(focus.back().name, name);
+    if (ending == QLatin1String("help")) {
+        const QStringList lines = focus.back().description.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        for (const char* text : {"= Neues Spiel beginnt", "= Zahl vorhanden aber an falscher Stelle",
+                                 "= Zahl nicht vorhanden", "= Zahl gefunden"}) {
+            QVERIFY2(focus.back().description.contains(QString::fromUtf8(text)), text);
+        }
+    }
+
+    recorder.events.clear();
+    window.Timer1Timer();
+    focus = recorder.focusEvents();
+    QCOMPARE(focus.size(), std::size_t{1});  // straight to its place, no stop on the way
+    QCOMPARE(focus.back().source->objectName(), focusAfter);
+    QCOMPARE(focus.back().description, descriptionAfter);
+}
+
+// While it runs, the stopwatch tells its reading about once a second (the
+// display shows every hundredth), and once more where it stops.
+void AccessTest::stopwatchEvents()
+{
+    std::chrono::nanoseconds elapsed{0};
+    TfmZahl window([] { return FixedSecond; }, [&elapsed] { return elapsed; });
+    testing::ShowAndActivate(window);
+    CheckByKeyboard(window, 1, QStringLiteral("1234"));
+    QVERIFY(window.Timer2->isActive());
+
+    Recorder recorder;
+    QStringList shown;
+    for (int tick = 1; tick <= 300; ++tick) {
+        elapsed += std::chrono::milliseconds(10);
+        window.Timer2Timer();
+        shown << window.StaticText2->text();
+    }
+    QCOMPARE(shown.size(), 300);
+    QCOMPARE(shown.removeDuplicates(), 0);  // a new reading at every tick
+    QCOMPARE(window.StaticText2->text(), QStringLiteral("3,00 s"));
+    QStringList told;
+    for (const Told& event : recorder.events) {
+        QCOMPARE(event.source, window.StaticText2);
+        QCOMPARE(event.type, QAccessible::ValueChanged);
+        told << event.carried;
+    }
+    QCOMPARE(told, (QStringList{"1,00 s", "2,00 s", "3,00 s"}));
+
+    QAccessibleInterface* stopwatch = Accessible(window.StaticText2);
+    QCOMPARE(stopwatch->text(QAccessible::Name), QStringLiteral("Stoppuhr"));
+    QCOMPARE(stopwatch->text(QAccessible::Value), QStringLiteral("3,00 s"));
+    QVERIFY(stopwatch->valueInterface());
+    QCOMPARE(stopwatch->valueInterface()->currentValue().toDouble(), 3.0);
+
+    // A win stops it: its last reading is told.
+    recorder.events.clear();
+    elapsed += std::chrono::milliseconds(1234);
+    CheckByKeyboard(window, 2, TheSecret);
+    QVERIFY(!window.Timer2->isActive());
+    QVERIFY(!recorder.events.empty());
+    const auto last = std::find_if(recorder.events.rbegin(), recorder.events.rend(), [&](const Told& t) {
+        return t.source == window.StaticText2 && t.type == QAccessible::ValueChanged;
+    });
+    QVERIFY(last != recorder.events.rend());
+    QCOMPARE(last->carried, QStringLiteral("4,23 s"));
+}
+
+// ------------------------------------------------------------ keyboard
+
+void AccessTest::keys_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("restartEnabled");  // "Neustart" enabled first
+    QTest::addColumn<QStringList>("log");      // the messages after the start line
+    QTest::addColumn<QString>("shownAfter");   // a control shown afterwards
+    QTest::addColumn<int>("draws");            // secrets drawn
+    QTest::addColumn<bool>("closed");
+
+    const QStringList none;
+    QTest::newRow("F1 presses Hilfe") << QKeyCombination(Qt::Key_F1) << false
+                                      << QStringList{"wurde die Hilfe aufgerufen !"} << "Image27" << 1 << false;
+    QTest::newRow("F2 presses Neustart") << QKeyCombination(Qt::Key_F2) << true << none << "Button1" << 2 << false;
+    QTest::newRow("F2 does nothing while Neustart is disabled")
+        << QKeyCombination(Qt::Key_F2) << false << none << "Button1" << 1 << false;
+    QTest::newRow("Ctrl+Q presses ENDE") << QKeyCombination(Qt::CTRL | Qt::Key_Q) << false
+                                         << QStringList{"wurde das Programm beendet !"} << "" << 1 << true;
+    QTest::newRow("Q alone does nothing") << QKeyCombination(Qt::Key_Q) << false << none << "Button1" << 1 << false;
+}
+
+// The keys press their buttons as a click would, through the same handlers
+// (log lines and all), wherever the focus is on the board.
+void AccessTest::keys()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(bool, restartEnabled);
+    QFETCH(QStringList, log);
+    QFETCH(QString, shownAfter);
+    QFETCH(int, draws);
+    QFETCH(bool, closed);
+    int drawn = 0;
+    TfmZahl window([&drawn] {
+        ++drawn;
+        return FixedSecond;
+    });
+    testing::ShowAndActivate(window);
+    window.SetEnabled(Button(7), restartEnabled);
+    window.ComboBox6->setFocus();
+    QCOMPARE(window.Button8->text(), QStringLiteral("Hilfe"));  // captions as designed
+
+    Press(QApplication::focusWidget(), key);
+    const QStringList expected = QStringList{"wurde das Programm gestartet."} + log;
+    QTRY_COMPARE(logMessages(), expected);
+    QTRY_COMPARE(drawn, draws);
+    QCOMPARE(!window.isVisible(), closed);
+    if (!shownAfter.isEmpty()) {
+        QTRY_VERIFY(window.findChild<QWidget*>(shownAfter)->isVisible());
+    }
+}
+
+void AccessTest::returnInField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");  // the row typed into; row 1 only can be checked at start
+    QTest::addColumn<bool>("checked");
+
+    QTest::newRow("Return checks the row") << int(Qt::Key_Return) << 1 << true;
+    QTest::newRow("Enter checks the row") << int(Qt::Key_Enter) << 1 << true;
+    QTest::newRow("a row whose button is disabled") << int(Qt::Key_Return) << 2 << false;
+}
+
+void AccessTest::returnInField()
+{
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(bool, checked);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    TypeGuessByTab(window, row, QStringLiteral("9869"));
+    const int modifiers = key == Qt::Key_Enter ? int(Qt::KeypadModifier) : int(Qt::NoModifier);
+    QTest::keyClick(Field(window, row, 3), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(!Field(window, row, 1)->isEnabled(), checked);
+    QCOMPARE(window.widget(Row(row + 1).checkButton)->isEnabled(), checked);
+    QCOMPARE(window.Timer2->isActive(), checked);
+    if (checked) {
+        QCOMPARE(Accessible(window.Image4)->text(QAccessible::Name), Exact);
+        // The keyboard is on the next row, ready for the next guess.
+        QCOMPARE(QApplication::focusWidget(), Field(window, row + 1, 1));
+    }
+}
+
+// ------------------------------------------------------- no stray keys
+
+void AccessTest::noStrayKeys_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("legend, asked for with F1 from a field") << "help by key"
+                                                            << "ComboBox7";
+    QTest::newRow("legend, asked for with a click") << "help by click"
+                                                    << "Button8";
+    QTest::newRow("win") << "win"
+                         << "Button7";
+    QTest::newRow("loss") << "loss"
+                          << "Button7";
+}
+
+// While a picture covers the board, no key reaches a control of the board;
+// afterwards the keyboard is where the player goes on.
+void AccessTest::noStrayKeys()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, focusAfter);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+
+    QWidget* picture = window.Image27;
+    if (ending == QLatin1String("help by key")) {
+        window.ComboBox7->setFocus();
+        QTest::keyClick(window.ComboBox7, Qt::Key_F1);
+    } else if (ending == QLatin1String("help by click")) {
+        QTest::mouseClick(window.Button8, Qt::LeftButton);
+    } else if (ending == QLatin1String("win")) {
+        CheckByKeyboard(window, 1, TheSecret);
+        picture = window.Image25;
+    } else {
+        for (int k = 1; k <= 5; ++k) {
+            CheckByKeyboard(window, k, QStringLiteral("1234"));
+        }
+        picture = window.Image26;
+    }
+    QTRY_VERIFY(picture->isVisible());
+    QCOMPARE(QApplication::focusWidget(), picture);
+
+    const QStringList log = logMessages();
+    const int played = window.game().Stats().GamesPlayed;
+    for (QKeyCombination key :
+         {QKeyCombination(Qt::Key_Space), QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter),
+          QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::SHIFT | Qt::Key_Backtab), QKeyCombination(Qt::Key_Space),
+          QKeyCombination(Qt::Key_5), QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::Key_F2),
+          QKeyCombination(Qt::CTRL | Qt::Key_Q), QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Down)}) {
+        Press(QApplication::focusWidget(), key);
+    }
+    QTest::qWait(150);  // a button pressed by its key would be released by now
+    QCOMPARE(QApplication::focusWidget(), picture);
+    QVERIFY(picture->isVisible());
+    QVERIFY(window.isVisible());
+    QCOMPARE(logMessages(), log);
+    QCOMPARE(window.Button9->text(), QStringLiteral("Schwer"));
+    QCOMPARE(window.game().Stats().GamesPlayed, played);
+
+    window.Timer1Timer();
+    QVERIFY(!picture->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    if (focusAfter == QLatin1String("Button7")) {
+        // After a game the secret stays on view until Space starts the next.
+        QVERIFY(window.StaticText1->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!window.StaticText1->isVisible());
+        QVERIFY(window.ComboBox1->isEnabled());
+    }
+}
+
+// ------------------------------------------------------------- colours
+
+// Under a dark desktop palette the window keeps its designed colours: white
+// fields with blue digits, the grey button face; a locked field's digit is
+// greyed with the palette's grey text.
+void AccessTest::designedColoursUnderDarkPalette()
+{
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+    QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));  // button, window
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    dark.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+    QApplication::setPalette(dark);
+
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    const QColor white(255, 255, 255), blue(0, 0, 255), face(239, 239, 239);
+    const QColor grey = DesignPalette().color(QPalette::Disabled, QPalette::Text);
+    QCOMPARE(grey, QColor(190, 190, 190));
+
+    QComboBox* field = window.ComboBox1;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(field->palette().color(group, QPalette::Base), white);
+        QCOMPARE(field->palette().color(group, QPalette::Text), blue);
+        QVERIFY(Contrast(field->palette().color(group, QPalette::Text),
+                         field->palette().color(group, QPalette::Base)) >= 4.5);
+    }
+    QCOMPARE(window.palette().color(QPalette::Window), face);
+    QCOMPARE(window.Button1->palette().color(QPalette::Button), face);
+
+    QImage seen = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(seen.pixel(20, 50)), face);  // the heading's ground, under no letter
+    QImage digit = field->lineEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(digit.pixel(1, 1)), white);
+    QVERIFY(PixelsOf(digit, blue) > 20);
+
+    // Row 1 checked: its fields are locked and their digits greyed.
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Text), grey);
+    digit = field->lineEdit()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(PixelsOf(digit, blue), 0);
+    QVERIFY(PixelsOf(digit, grey) > 20);
+    QCOMPARE(field->currentText(), QStringLiteral("0"));  // the digit still shows
+}
+
+QTEST_MAIN(AccessTest)
+#include "AccessTest.moc"
