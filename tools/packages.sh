@@ -19,9 +19,10 @@ SANITIZE_PACKAGES="clang libclang-rt-14-dev llvm"
 # for the Windows build of the core, the mingw-w64 cross compiler, Wine to run
 # its tests, and GoogleTest's sources to build it with that compiler; Qt's
 # private headers to switch accessibility on in the window tests as Qt's own
-# tests do.
+# tests do; a window manager, a session bus and AT-SPI with its Python
+# bindings for the end-to-end accessibility test.
 CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev qt6-base-private-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime
-    g++-mingw-w64-x86-64-posix wine wine64 googletest"
+    g++-mingw-w64-x86-64-posix wine wine64 googletest openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
 BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"

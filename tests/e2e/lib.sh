@@ -70,7 +70,9 @@ e2e_faketime_library() {
 # e2e_start_program PROGRAM [LAUNCHER...]: starts it (through LAUNCHER, such as
 # nohup, if given) with a fresh home and application-data folder (Marlwick
 # created, unless E2E_NO_LOG_FOLDER=1) and the clock frozen at E2E_SECOND, and
-# finds its window. Its standard output and error go to E2E_OUTPUT.
+# finds its window. Its standard output and error go to E2E_OUTPUT. The words
+# of E2E_PROGRAM_ARGS, if set, are its command line; E2E_START_TRIES (100)
+# tenths of a second are waited for the window.
 e2e_start_program() {
     local program locale=C.UTF-8 run
     # By its full path: a sanitizer build with libfaketime preloaded was seen
@@ -87,9 +89,9 @@ e2e_start_program() {
         LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$E2E_SCALE" \
         LD_PRELOAD="$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
         FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        "$@" "$program" >"$E2E_OUTPUT" 2>&1 &
+        "$@" "$program" ${E2E_PROGRAM_ARGS:-} >"$E2E_OUTPUT" 2>&1 &
     E2E_PROGRAM_PID=$!
-    e2e_wait 100 e2e_find_window || e2e_fail "no window '^Quirindo' appeared: $(cat "$E2E_OUTPUT")"
+    e2e_wait "${E2E_START_TRIES:-100}" e2e_find_window || e2e_fail "no window '^Quirindo' appeared: $(cat "$E2E_OUTPUT")"
     # The program activates its window itself; the first activation logs the start.
     [ "${E2E_NO_LOG_FOLDER:-}" = 1 ] || e2e_wait 100 test -s "$E2E_LOG" || e2e_fail "no start line in the log"
 }
@@ -158,6 +160,25 @@ e2e_wait_for_exit() {
     wait "$E2E_PROGRAM_PID" || status=$?
     E2E_PROGRAM_PID=""
     return "$status"
+}
+
+# Waits until the program has ended by itself, and fails unless with status 0.
+e2e_expect_exit_ok() {
+    local status=0
+    e2e_wait_for_exit || status=$?
+    [ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
+}
+
+# e2e_expect_log MESSAGE...: the log holds exactly one line per MESSAGE (an
+# extended regular expression), each "Am <date> um <time> <message>" and CR LF.
+e2e_expect_log() {
+    local lines i
+    mapfile -t lines <"$E2E_LOG"
+    [ "${#lines[@]}" -eq $# ] || e2e_fail "the log has ${#lines[@]} lines, not $#: $(cat -A "$E2E_LOG")"
+    for ((i = 0; i < $#; i++)); do
+        [[ "${lines[i]}" =~ ^Am\ [^\ ]+\ um\ [^\ ]+\ ${@:i+1:1}$'\r'$ ]] \
+            || e2e_fail "log line $((i + 1)): $(printf '%s' "${lines[i]}" | cat -A)"
+    done
 }
 
 # Gone, or a zombie waiting to be reaped.

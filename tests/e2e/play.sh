@@ -41,23 +41,10 @@ e2e_wait 100 eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" = "$board" ]' \
 import -window "$E2E_WINDOW" "$out/board.png"
 
 e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"
-status=0
-e2e_wait_for_exit || status=$?
-[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
-
-# Three lines, each "Am <date> um <time> <message>" and CR LF.
-head='Am [^ ]+ um [^ ]+'
-cr=$'\r'
-expected=(
-    "^$head wurde das Programm gestartet\. $cr\$"
-    "^$head  wurden 1 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 0 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 0 Level Schwer n\.i\.O\. $cr\$"
-    "^$head  wurde das Programm beendet !$cr\$"
-)
-mapfile -t lines <"$E2E_LOG"
-[ "${#lines[@]}" -eq 3 ] || e2e_fail "the log has ${#lines[@]} lines: $(cat -A "$E2E_LOG")"
-for i in 0 1 2; do
-    [[ "${lines[i]}" =~ ${expected[i]} ]] || e2e_fail "log line $((i + 1)): $(printf '%s' "${lines[i]}" | cat -A)"
-done
+e2e_expect_exit_ok
+e2e_expect_log 'wurde das Programm gestartet\. ' \
+    ' wurden 1 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 0 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 0 Level Schwer n\.i\.O\. ' \
+    ' wurde das Programm beendet !'
 echo "PASS: played and closed; log:"
 cat "$E2E_LOG"
 
@@ -78,10 +65,6 @@ for attempt in 1 2; do
     fi
 done
 e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"
-status=0
-e2e_wait_for_exit || status=$?
-[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
-mapfile -t lines <"$E2E_LOG"
-[ "${#lines[@]}" -eq 2 ] && [[ "${lines[1]}" =~ ${expected[2]} ]] \
-    || e2e_fail "log after the error box: $(cat -A "$E2E_LOG")"
+e2e_expect_exit_ok
+e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde das Programm beendet !'
 echo "PASS: error box shown and closed"

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# End-to-end, as a player without mouse or sight meets the program: the real
+# program under its own Xvfb with a real window manager (openbox), a D-Bus
+# session with the accessibility bus, and Qt's accessibility switched on.
+# Started with "-reverse", which must change nothing. Checks that the client
+# area (not the frame) is centred; atspi.py then plays a won and a lost game
+# by keyboard alone, reading the tree and the announcements over AT-SPI;
+# Alt+F4 closes the program through the window manager, and the log holds
+# the start, the help, the summary and the end lines.
+# Usage: access.sh PROGRAM OUTPUT_FOLDER
+set -euo pipefail
+program=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+mkdir -p "$out"
+
+# Debian's own Python, where python3-gi installs (not one earlier on PATH).
+python=/usr/bin/python3
+for tool in dbus-daemon dbus-send openbox xwininfo "$python"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (see tools/packages.sh)"
+done
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
+    || e2e_fail "AT-SPI for Python is missing (Debian packages python3-gi, gir1.2-atspi-2.0)"
+
+e2e_start_x
+
+# A private session bus; the accessibility bus is started on it first (Qt
+# does not start it, and without it reports no accessibility at all).
+dbus_pid=""
+launcher_pid=""
+openbox_pid=""
+access_cleanup() {
+    local pid
+    # The accessibility bus's launcher ends its bus and registry with it.
+    for pid in "$openbox_pid" "$launcher_pid" "$dbus_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    e2e_cleanup
+}
+trap access_cleanup EXIT
+bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+dbus_pid=$(sed -n 2p <<<"$bus")
+a11y=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
+    || e2e_fail "the accessibility bus did not start"
+a11y=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$a11y")
+# The registry too, before the program asks it (a first start can be slow).
+dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+    org.a11y.atspi.Registry.GetRegisteredEvents >/dev/null || e2e_fail "the AT-SPI registry did not start"
+launcher_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+openbox_pid=$!
+e2e_wait 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
+    || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+
+# With accessibility on, Qt asks the buses at start-up before it shows the
+# window: during a full ./check on a busy machine that has taken more than the
+# usual ten seconds.
+E2E_PROGRAM_ARGS=-reverse E2E_START_TRIES=400 e2e_start_program "$program"
+
+# The client area is centred on the 1280 x 1024 screen; the frame lies around it.
+e2e_wait 50 eval 'xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="' \
+    || e2e_fail "openbox did not frame the window"
+frame=$(xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS)
+[[ "$frame" =~ =\ [0-9]+,\ [0-9]+,\ ([1-9][0-9]*), ]] || e2e_fail "no title bar: $frame"
+info=$(xwininfo -id "$E2E_WINDOW")
+grep -q 'Absolute upper-left X:  332$' <<<"$info" && grep -q 'Absolute upper-left Y:  268$' <<<"$info" \
+    || e2e_fail "client area not centred ($frame): $info"
+import -window root "$out/openbox.png"
+
+"$python" "$here/atspi.py" || e2e_fail "the AT-SPI check failed"
+
+xdotool key --delay 30 alt+F4
+e2e_expect_exit_ok
+e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde die Hilfe aufgerufen !' \
+    ' wurden 2 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 1 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 0 Level Schwer n\.i\.O\. ' \
+    ' wurde das Programm beendet !'
+echo "PASS: centred under openbox, played by keyboard over AT-SPI, closed with Alt+F4; log:"
+cat "$E2E_LOG"

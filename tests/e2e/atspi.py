@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Plays a won and a lost game by keyboard alone and reads the running
+program over AT-SPI, as a screen reader does: the tree it can read at each
+step, and what it is told (every object that takes the keyboard focus, with
+its name, role and description, is what a screen reader announces).
+
+Checks: the digit fields and marks are named; after a check the marks carry
+their meanings; nothing readable holds the secret until the board shows it;
+each picture over the board is announced, takes no key, and hands the focus
+back; the window is not mirrored by a -reverse on the command line.
+Prints what was announced. Needs DISPLAY, the session bus with the
+accessibility bus started, and the program running; the clock is frozen, so
+the secret is 8699.
+Usage: atspi.py
+"""
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+SECRET = "8699"
+ELSEWHERE = "Zahl vorhanden, aber an falscher Stelle"
+EXACT = "Zahl gefunden"
+ABSENT = "Zahl nicht vorhanden"
+
+announced = []  # (name, role, description) of each object that took the focus
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    print("Announced so far:", file=sys.stderr)
+    for entry in announced:
+        print("  %r" % (entry,), file=sys.stderr)
+    sys.exit(1)
+
+
+def on_focus(event):
+    if event.detail1 == 1:
+        source = event.source
+        announced.append((source.get_name(), source.get_role_name(), source.get_description()))
+
+
+def pump(seconds):
+    """Runs the event loop (AT-SPI events arrive through it) for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_for(what, condition, seconds=10):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.1)
+        result = condition()
+        if result:
+            return result
+    fail("timed out waiting for " + what)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "40"] + list(names), check=True)
+    pump(0.3)
+
+
+def nodes(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from nodes(child)
+
+
+def text_of(node):
+    try:
+        if "Text" not in node.get_interfaces():
+            return ""
+        return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+    except GLib.Error:
+        return ""
+
+
+def readable(app):
+    """Every text the tree offers: name, description and text of each object."""
+    return [(n.get_role_name(), n.get_name(), n.get_description(), text_of(n)) for n in nodes(app)]
+
+
+def secret_not_readable(app, when):
+    found = [entry for entry in readable(app) if any(SECRET in part for part in entry)]
+    if found:
+        fail("the secret is readable %s: %r" % (when, found))
+
+
+def marks(app, row):
+    by_place = {n.get_description(): n.get_name() for n in nodes(app) if n.get_role_name() == "image"}
+    return [by_place.get("Zeile %d, Stelle %d" % (row, position)) for position in range(1, 5)]
+
+
+def last_announced():
+    return announced[-1] if announced else (None, None, None)
+
+
+def announced_since(count, name):
+    return any(entry[0] == name for entry in announced[count:])
+
+
+def picture(app, trigger, name, keys_during, focus_after):
+    """The keys `trigger` cover the board with a picture: it is announced;
+    keys reach nothing; then the focus goes to `focus_after` (a name) and
+    that is announced."""
+    start = len(announced)
+    keys(*trigger)
+    wait_for('"%s" announced' % name, lambda: announced_since(start, name))
+    secret_not_readable(app, 'while "%s" shows' % name)
+    before = len(announced)
+    keys(*keys_during)
+    if len(announced) != before:
+        fail('keys during "%s" moved the focus: %r' % (name, announced[before:]))
+    wait_for('"%s" announced after "%s"' % (focus_after, name), lambda: announced_since(before, focus_after), 6)
+
+
+def main():
+    Atspi.init()
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+
+    desktop = Atspi.get_desktop(0)
+
+    def find_app():  # the application whose window is the game's
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_child_count() > 0:
+                window = app.get_child_at_index(0)
+                if window is not None and window.get_name().startswith("Quirindo "):
+                    return app
+        return None
+
+    app = wait_for("the application on the accessibility bus", find_app)
+
+    # Named controls, nothing mirrored, nothing of the secret.
+    def board_ready():
+        return any(n.get_name() == "Zeile 5, Stelle 4" for n in nodes(app))
+
+    wait_for("the board in the tree", board_ready)
+    fields = sorted(n.get_name() for n in nodes(app) if n.get_role_name() == "combo box")
+    expected = sorted("Zeile %d, Stelle %d" % (k, p) for k in range(1, 6) for p in range(1, 5))
+    if fields != expected:
+        fail("digit fields: %r" % fields)
+    ende = next(n for n in nodes(app) if n.get_name() == "ENDE" and n.get_role_name() == "push button")
+    window = app.get_child_at_index(0)  # the main window
+    at = ende.get_extents(Atspi.CoordType.SCREEN)
+    origin = window.get_extents(Atspi.CoordType.SCREEN)
+    if (at.x - origin.x, at.y - origin.y) != (472, 432):
+        fail('"ENDE" at %d,%d of the window, not 472,432: mirrored?' % (at.x - origin.x, at.y - origin.y))
+    if marks(app, 1) != ["noch nicht geprüft"] * 4:
+        fail("marks at start: %r" % marks(app, 1))
+    secret_not_readable(app, "at start")
+
+    # Row 1 by keyboard: Tab into each field, the digit over it, Return.
+    keys("Tab", "9", "Tab", "8", "Tab", "6", "Tab", "9", "Return")
+    wait_for("the marks of row 1", lambda: marks(app, 1) == [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT])
+    if last_announced()[0] != "Zeile 2, Stelle 1":
+        fail("after the check the focus is on %r" % (last_announced(),))
+    secret_not_readable(app, "after a check")
+
+    # Help with F1 from the field; keys during the legend reach nothing.
+    picture(app, ["F1"], "Kleine Legende", ["space", "Return", "F2", "Tab", "5"], "Zeile 2, Stelle 1")
+    legend = next(entry for entry in announced if entry[0] == "Kleine Legende")
+    if len(legend[2].split("\n")) != 4:
+        fail("the legend's lines: %r" % (legend[2],))
+
+    # Row 2 wins: "Richtig", then "Neustart" tells the secret.
+    picture(app, ["8", "Tab", "6", "Tab", "9", "Tab", "9", "Return"], "Richtig", ["space", "Return", "F1", "Tab"], "Neustart")
+    if last_announced()[2] != "Gesuchte Zahl: " + SECRET:
+        fail('"Neustart" after the win: %r' % (last_announced(),))
+    shown = [text_of(n) for n in nodes(app) if n.get_name() == "Gesuchte Zahl"]
+    if shown != [SECRET]:
+        fail("the secret display after the game: %r" % shown)
+
+    # Space on "Neustart" begins a new game (same second, same secret); it
+    # is lost after five rows: "Falsch !!".
+    keys("space")
+    wait_for("the secret hidden again", lambda: not any(SECRET in str(e) for e in readable(app)))
+    keys("Tab", "Tab", "Tab", "Tab")
+    guess = ["1", "Tab", "2", "Tab", "3", "Tab", "4", "Return"]
+    for row in range(1, 5):
+        keys(*guess)
+        wait_for("the marks of row %d" % row, lambda: marks(app, row) == [ABSENT] * 4)
+    picture(app, guess, "Falsch !!", ["space", "Return", "ctrl+q", "F2"], "Neustart")
+
+    print("PASS: over AT-SPI. Announced, in order:")
+    for name, role, description in announced:
+        print("  %s (%s)%s" % (name, role, ": " + description.replace("\n", " / ") if description else ""))
+
+
+if __name__ == "__main__":
+    main()
