@@ -6,6 +6,7 @@
 // and the designed colours under a dark desktop palette.
 #include "tests/support/WindowDriving.h"
 #include "ui/Accessibility.h"
+#include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
 
 #include <QAccessible>

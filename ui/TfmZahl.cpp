@@ -208,7 +208,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     }
     case ControlKind::StaticText: {
         if (auto* stopwatch = qobject_cast<StopwatchDisplay*>(widget)) {
-            stopwatch->setText(text);                     // framed and aligned by its class
+            stopwatch->setText(text);                    // framed and aligned by its class
             toldStopwatchSeconds_ = WholeSeconds(text);  // a screen reader reads the start on its own
             break;
         }
@@ -221,7 +221,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         display->setAutoFillBackground(true);
         break;
     }
-    case ControlKind::ComboBox:  // made editable with the digits when it was created
+    case ControlKind::ComboBox:            // made editable with the digits when it was created
         widget->installEventFilter(this);  // Return presses the row's check button
         break;
     case ControlKind::Panel:
