@@ -289,7 +289,7 @@ private slots:
     {
         QFETCH(QString, file);
         const QImage once(kAssets + "/" + file);
-        const QImage twice(kAssets + "/" + QString(file).insert(file.lastIndexOf('.'), "@2x"));
+        const QImage twice(kAssets + "/" + TwiceThePixels(file));
         QVERIFY(!once.isNull() && !twice.isNull());
         QCOMPARE(once.devicePixelRatio(), 1.0);
         QCOMPARE(twice.devicePixelRatio(), 2.0);

@@ -118,56 +118,48 @@ QByteArray EncodeJpeg(const QImage& image) { return Write(image.convertToFormat(
 
 QByteArray EncodePng(const QImage& image) { return Write(image, "png", -1); }
 
+QString TwiceThePixels(const QString& file) { return QString(file).insert(file.lastIndexOf('.'), "@2x"); }
+
 const std::vector<PictureFile>& PictureFiles()
 {
-    using Draw = QImage (*)(int scale);
-    // A picture of the window at scale 1 ("name.bmp") and at scale 2 ("name@2x.bmp", the
-    // name by which Qt knows a picture for a device pixel ratio of 2).
-    const auto scaled = [](const QString& name, Encoding encoding, QSize size, Draw draw, int scale) {
-        const QString file = scale == 1 ? name : QString(name).insert(name.lastIndexOf('.'), "@2x");
-        return PictureFile{file, encoding, size * scale, [encoding, draw, scale](const QString&) {
-                               return encoding == Encoding::Bmp ? EncodeBmp(draw(scale)) : EncodeJpeg(draw(scale));
-                           }};
-    };
-    const auto bmp = [&scaled](const QString& name, QSize size, Draw draw, int scale) {
-        return scaled(name, Encoding::Bmp, size, draw, scale);
-    };
-    const auto jpeg = [&scaled](const QString& name, Draw draw, int scale) {
-        return scaled(name, Encoding::Jpeg, QSize(624, 521), draw, scale);
-    };
-    const auto png = [](int size) {
-        return PictureFile{QString("icon/quirindo-%1.png").arg(size), Encoding::Png, QSize(size, size),
-                           [size](const QString& assetsDir) { return EncodePng(Icon(assetsDir, size)); }};
-    };
-    static const std::vector<PictureFile> files = {
-        bmp("question-mark.bmp", QSize(50, 50), QuestionMark, 1),
-        bmp("light-bulb.bmp", QSize(50, 50), LightBulb, 1),
-        bmp("red-cross.bmp", QSize(50, 50), RedCross, 1),
-        bmp("ok-disc.bmp", QSize(50, 50), OkDisc, 1),
-        bmp("cover.bmp", QSize(601, 137), Cover, 1),
-        jpeg("win.jpg", Win, 1),
-        jpeg("loss.jpg", Loss, 1),
-        jpeg("legend.jpg", Legend, 1),
-        bmp("question-mark.bmp", QSize(50, 50), QuestionMark, 2),
-        bmp("light-bulb.bmp", QSize(50, 50), LightBulb, 2),
-        bmp("red-cross.bmp", QSize(50, 50), RedCross, 2),
-        bmp("ok-disc.bmp", QSize(50, 50), OkDisc, 2),
-        bmp("cover.bmp", QSize(601, 137), Cover, 2),
-        jpeg("win.jpg", Win, 2),
-        jpeg("loss.jpg", Loss, 2),
-        jpeg("legend.jpg", Legend, 2),
-        PictureFile{"icon/quirindo.ico", Encoding::Ico, QSize(32, 32), IconIco},
-        png(16),
-        png(22),
-        png(24),
-        png(32),
-        png(48),
-        png(64),
-        png(128),
-        png(256),
-        PictureFile{"icon/quirindo.svg", Encoding::Svg, QSize(256, 256),
-                    [](const QString& assetsDir) { return ReadSource(assetsDir + "/src/icon.svg"); }},
-    };
+    static const std::vector<PictureFile> files = [] {
+        struct WindowPicture {
+            const char* file;
+            Encoding encoding;
+            QSize size;  // at scale 1
+            QImage (*draw)(int scale);
+        };
+        const WindowPicture pictures[] = {
+            {"question-mark.bmp", Encoding::Bmp, QSize(50, 50), QuestionMark},
+            {"light-bulb.bmp", Encoding::Bmp, QSize(50, 50), LightBulb},
+            {"red-cross.bmp", Encoding::Bmp, QSize(50, 50), RedCross},
+            {"ok-disc.bmp", Encoding::Bmp, QSize(50, 50), OkDisc},
+            {"cover.bmp", Encoding::Bmp, QSize(601, 137), Cover},
+            {"win.jpg", Encoding::Jpeg, QSize(624, 521), Win},
+            {"loss.jpg", Encoding::Jpeg, QSize(624, 521), Loss},
+            {"legend.jpg", Encoding::Jpeg, QSize(624, 521), Legend},
+        };
+        std::vector<PictureFile> list;
+        // Every picture of the window at scale 1, then at scale 2.
+        for (int scale : {1, 2}) {
+            for (const WindowPicture& picture : pictures) {
+                const QString file = scale == 1 ? picture.file : TwiceThePixels(picture.file);
+                const auto draw = picture.draw;
+                const bool bmp = picture.encoding == Encoding::Bmp;
+                list.push_back({file, picture.encoding, picture.size * scale, [draw, bmp, scale](const QString&) {
+                                    return bmp ? EncodeBmp(draw(scale)) : EncodeJpeg(draw(scale));
+                                }});
+            }
+        }
+        list.push_back({"icon/quirindo.ico", Encoding::Ico, QSize(32, 32), IconIco});
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            list.push_back({QString("icon/quirindo-%1.png").arg(size), Encoding::Png, QSize(size, size),
+                            [size](const QString& assetsDir) { return EncodePng(Icon(assetsDir, size)); }});
+        }
+        list.push_back({"icon/quirindo.svg", Encoding::Svg, QSize(256, 256),
+                        [](const QString& assetsDir) { return ReadSource(assetsDir + "/src/icon.svg"); }});
+        return list;
+    }();
     return files;
 }
 

@@ -66,6 +66,10 @@ struct PictureFile {
 // Every generated file below assets/, in a fixed order.
 const std::vector<PictureFile>& PictureFiles();
 
+// The name of a picture's drawing at scale 2: "question-mark.bmp" gives
+// "question-mark@2x.bmp", the name by which Qt knows a picture for a device pixel ratio of 2.
+QString TwiceThePixels(const QString& file);
+
 // The encoders used for the files: BMP from RGB888 (BI_RGB, 24 bits per pixel), JPEG
 // baseline quality 90, PNG; all three record 96 dpi times the image's device pixel ratio.
 QByteArray EncodeBmp(const QImage& image);

@@ -48,7 +48,7 @@ QSize Logical(const QImage& image) { return image.deviceIndependentSize().toSize
 QImage ContactSheet(const QString& assetsDir, int scale)
 {
     const auto load = [&assetsDir, scale](const QString& name) {
-        const QString file = scale == 1 ? name : QString(name).insert(name.lastIndexOf('.'), "@2x");
+        const QString file = scale == 1 ? name : TwiceThePixels(name);
         QImage image(assetsDir + "/" + file);
         if (image.isNull() || image.devicePixelRatio() != scale) {
             throw std::runtime_error("cannot read back " + file.toStdString());
