@@ -4,9 +4,9 @@
 # Markdown table of ./benchmark: medians, the ratio game / bare window, and
 # each figure against its target.
 #
-# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS
+# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS [WAYS_ROUNDS WAYS_SECONDS]
 set -euo pipefail
-raw=$1 pairs=$2 stopwatch_runs=$3 stopwatch_seconds=$4
+raw=$1 pairs=$2 stopwatch_runs=$3 stopwatch_seconds=$4 ways_rounds=${5:-0} ways_seconds=${6:-0}
 
 # value FILE KEY: the figure KEY of one run.
 value() { sed -n "s/^$2=//p" "$1"; }
@@ -79,6 +79,9 @@ row "Threads" threads 1 0 -
 idle_wakeups=$(series game idle_wakeups_per_s | median)
 echo
 echo "Idle wake-ups of the game: $(fmt "$idle_wakeups" 2) per second (target 0: $(met "$idle_wakeups" "==" 0))."
+loads=$(for name in bare controls game; do series "$name" loadavg; done)
+echo "Load average of the machine (1 minute) after each start: median $(fmt "$(echo "$loads" | median)" 2)," \
+    "from $(echo "$loads" | minmax | sed 's/–/ to /')."
 
 echo
 echo "## Stopwatch ($stopwatch_runs runs of $stopwatch_seconds s on the machine as it is, $stopwatch_runs beside two busy processes)"
@@ -89,7 +92,9 @@ started_runs() {
     local i f
     for i in $(seq "$stopwatch_runs"); do
         f=$raw/$1.$i.txt
-        [ -f "$f" ] && grep -q '^reading=' "$f" && grep -q '^first_reading=' "$f" && echo "$f"
+        if [ -f "$f" ] && grep -q '^reading=' "$f" && grep -q '^first_reading=' "$f"; then
+            echo "$f"
+        fi
     done
 }
 quiet=$(started_runs stopwatch)
@@ -111,7 +116,7 @@ else
     }
     listed() {  # listed RUNS KEY DECIMALS: the values of every run
         local f
-        for f in $1; do fmt "$(value "$f" "$2")" "$3"; done | paste -sd ' '
+        for f in $1; do echo "$(fmt "$(value "$f" "$2")" "$3")"; done | paste -sd ' '
     }
     # Within one frame: the last reading is at most one frame old, and each
     # of the two readings is rounded down to its hundredth.
@@ -142,6 +147,52 @@ else
     echo "| Reading $stopwatch_seconds s after the first frame, less the first frame's (s; runs as it is: $(shown "$quiet" | paste -sd ' '); loaded: $(shown "$loaded" | paste -sd ' ')) | $(fmt "$(shown "$quiet" | median)" 2) | $(fmt "$(shown "$loaded" | median)" 2) | $stopwatch_seconds,00 within one frame | $(pace_met "$quiet"), $(pace_met "$loaded") |"
     echo "| Pixel distance of the readings (0: exact; first frames, last frames) | $(listed "$quiet" first_distance 0); $(listed "$quiet" distance 0) | $(listed "$loaded" first_distance 0); $(listed "$loaded" distance 0) | 0 | – |"
     echo "| Click to the display's first repaint (ms) | $(both click_to_display_ms 1) | – | – |"
+fi
+
+if [ "$ways_rounds" -gt 0 ] && [ -f "$raw/way-0.1.txt" ]; then
+    echo
+    echo "## The ways: the game at each change (medians of $pairs start-up rounds and $ways_rounds stopwatch rounds of $ways_seconds s)"
+    echo
+    echo "Each line is the game built at the commit of bench/stopwatch-ways that made the change, with the"
+    echo "changes above it, started and run in turn as in the tables above, on the machine as it is."
+    echo
+    echo "| Change (commit) | CPU running (ms per s) | Wake-ups running (per s) | Frames (per s) | Area per frame (px) | First paint (ms) | CPU to first paint (ms) | VmHWM (MiB) | Saves against the line before | What it costs |"
+    echo "|---|---|---|---|---|---|---|---|---|---|"
+    way() {  # way J KEY [SCALE]: the median of KEY over the stopwatch rounds of the J-th commit
+        local i
+        for i in $(seq "$ways_rounds"); do
+            if [ -f "$raw/way-$1.$i.txt" ]; then
+                awk -v v="$(value "$raw/way-$1.$i.txt" "$2")" -v s="${3:-1}" 'BEGIN { if (v != "") print v * s }'
+            fi
+        done | median
+    }
+    start() {  # start J KEY [SCALE]: the median of KEY over the start-up rounds of the J-th commit
+        local i
+        for i in $(seq "$pairs"); do
+            if [ -f "$raw/way-start-$1.$i.txt" ]; then
+                awk -v v="$(value "$raw/way-start-$1.$i.txt" "$2")" -v s="${3:-1}" 'BEGIN { if (v != "") print v * s }'
+            fi
+        done | median
+    }
+    j=0
+    previous=""
+    while IFS='|' read -r commit change costs; do
+        commit=$(echo "$commit" | tr -d ' ')
+        cpu=$(way $j run_cpu_ms_per_s) wakeups=$(way $j run_wakeups_per_s) paintCpu=$(start $j paint_cpu_ms)
+        saves="–"
+        if [ -n "$previous" ]; then
+            read -r pcpu pwakeups ppaint <<< "$previous"
+            saves=$(awk -v a="$pcpu" -v b="$cpu" -v c="$pwakeups" -v d="$wakeups" -v e="$ppaint" -v f="$paintCpu" \
+                'function change(x, y, form) { return (x == "n/a" || y == "n/a") ? "n/a" : sprintf(form, y - x) }
+                 BEGIN { printf "CPU running %s ms/s, wake-ups %s/s, CPU to first paint %s ms",
+                         change(a, b, "%+.1f"), change(c, d, "%+.0f"), change(e, f, "%+.1f") }')
+        fi
+        previous="$cpu $wakeups $paintCpu"
+        echo "|${change% } (${commit:0:7}) | $(fmt "$cpu" 1) | $(fmt "$wakeups" 0) | $(fmt "$(way $j run_display_frames_per_s)" 1) |" \
+            "$(fmt "$(way $j run_px_per_frame)" 0) | $(fmt "$(start $j paint_ms)" 1) | $(fmt "$paintCpu" 1) |" \
+            "$(fmt "$(start $j hwm_kb 0.0009765625)" 1) | $saves |${costs% } |"
+        j=$((j + 1))
+    done < <(grep -v '^#' bench/stopwatch-ways)
 fi
 
 echo

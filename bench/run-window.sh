@@ -6,10 +6,16 @@
 # "key=value" figures per run into the folder given.
 #
 # Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS
-# Called by ./bench; see docs/performance.md for the method.
+#                            [WAYS_ROUNDS WAYS_SECONDS PROGRAM...]
+# The PROGRAMs are the game at the commits of bench/stopwatch-ways
+# (bench/build-ways.sh), measured side by side in WAYS_ROUNDS rounds.
+# Called by ./benchmark; see docs/performance.md for the method.
 set -euo pipefail
 
 build=$1 out=$2 pairs=$3 stopwatch_runs=$4 stopwatch_seconds=$5
+ways_rounds=${6:-0} ways_seconds=${7:-0}
+shift $(($# < 7 ? $# : 7))
+ways=("$@")
 xwatch=$build/bench/xwatch
 readout=$build/bench/readout
 bare=$build/bench/bare_window
@@ -72,6 +78,7 @@ startup() {  # startup NAME OUTFILE
         game) program=$game ;;
     esac
     run "$xwatch" --focus --settle 2 --idle 5 -- "$program" > "$2"
+    echo "loadavg=$(cut -d ' ' -f 1 /proc/loadavg)" >> "$2"
 }
 
 echo "Start-up, memory and idle: 1 warm-up round, then $pairs rounds of the bare window, the controls and the game"
@@ -117,3 +124,26 @@ for i in $(seq "$stopwatch_runs"); do
     stopwatch_run "$out/stopwatch-loaded.$i"
     load_off
 done
+
+# The ways: the game at each commit of bench/stopwatch-ways, once a round
+# each, the order turned by one each round: first their start-up (as many
+# rounds as above), then the running stopwatch.
+if [ "$ways_rounds" -gt 0 ] && [ ${#ways[@]} -gt 0 ]; then
+    count=${#ways[@]}
+    echo "Ways: the game at $count commits, $pairs rounds of start-up, $ways_rounds of $ways_seconds s of the stopwatch"
+    for i in $(seq "$pairs"); do
+        for k in $(seq 0 $((count - 1))); do
+            j=$(((k + i) % count))
+            run "$xwatch" --focus --settle 2 --idle 1 -- "${ways[$j]}" > "$out/way-start-$j.$i.txt"
+        done
+    done
+    for i in $(seq "$ways_rounds"); do
+        for k in $(seq 0 $((count - 1))); do
+            j=$(((k + i) % count))
+            run "$xwatch" --focus --settle 2 --idle 1 --click 307,391 --region 264,430,201,49 \
+                --run "$ways_seconds" -- "${ways[$j]}" > "$out/way-$j.$i.txt"
+        done
+        printf '  round %d: CPU %s ms/s\n' "$i" "$(for j in $(seq 0 $((count - 1))); do
+            sed -n 's/^run_cpu_ms_per_s=//p' "$out/way-$j.$i.txt"; done | paste -sd ' ')"
+    done
+fi
