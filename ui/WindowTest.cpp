@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its design, keyboard order, stacking, digit fields, and
 // whole games played through its widgets with the mouse and the keyboard.
+#include "platform/Texts.h"
 #include "tests/support/MemoryBoard.h"
 #include "tests/support/PictureMatch.h"
 #include "tests/support/WindowDriving.h"
@@ -537,8 +538,12 @@ void WindowTest::wholeGame()
 
 // The stopwatch's display as it is on the screen after each new reading,
 // against a framed label of the same design: the same pixels, frame
-// included, though only its inside is painted again. A screen reader reads
-// the reading as its value.
+// included, though only where the old or the new reading has ink is painted
+// again, with glyphs laid out once. The readings come as a running
+// stopwatch shows them, every one or every few hundredths (kerned pairs
+// such as "14" and "74" among them, and texts that grow by a digit), then
+// jump; a text of other characters and another font are shown as a label
+// shows them. A screen reader reads the reading as its value.
 void WindowTest::stopwatchDisplay()
 {
     TfmZahl window(appDataFolder(), [] { return FixedSecond; });
@@ -550,22 +555,44 @@ void WindowTest::stopwatchDisplay()
     label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label.setAutoFillBackground(true);
-
-    for (const char* reading : {"0,00 s", "0,07 s", "9,99 s", "10,00 s", "11,11 s", "125,04 s", "0,00 s"}) {
-        window.SetText(StaticText(2), reading);
-        label.setText(QString::fromLatin1(reading));
+    const auto compareShown = [&window, &label](const QString& text) {
+        window.StaticText2->setText(text);
+        label.setText(text);
         const QRect place = window.StaticText2->geometry();
         const QImage shown = window.screen()
                                  ->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(shown == label.grab().toImage().convertToFormat(QImage::Format_RGB32), reading);
+        return shown == label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    struct Run {
+        int from, to, step;  // hundredths
+    };
+    for (const Run run : {Run{0, 120, 1}, Run{1390, 1520, 2}, Run{7390, 7520, 3}, Run{9985, 10015, 1}}) {
+        for (int hundredths = run.from; hundredths <= run.to; hundredths += run.step) {
+            const std::string reading =
+                Texts::StopwatchReading(hundredths / 100, hundredths / 10 % 10, hundredths % 10);
+            window.SetText(StaticText(2), reading);
+            QVERIFY2(compareShown(QString::fromStdString(reading)), reading.c_str());
+        }
+    }
+    for (const char* reading : {"125,04 s", "0,00 s"}) {
+        window.SetText(StaticText(2), reading);
+        QVERIFY2(compareShown(QString::fromLatin1(reading)), reading);
     }
 
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(window.StaticText2);
     QVERIFY(display);
     QCOMPARE(display->role(), QAccessible::StaticText);
     QCOMPARE(display->text(QAccessible::Value), QStringLiteral("0,00 s"));
+
+    QVERIFY(compareShown(QStringLiteral("12:34 Uhr")));
+    QVERIFY(compareShown(QStringLiteral("3,14 s")));
+    ApplyDesignFont(*window.StaticText2, FontRole::Button);
+    ApplyDesignFont(label, FontRole::Button);
+    QVERIFY(compareShown(QStringLiteral("7,41 s")));
+    QVERIFY(compareShown(QStringLiteral("17,42 s")));
 }
 
 QTEST_MAIN(WindowTest)
