@@ -36,14 +36,21 @@ struct LogServices {
 // are kept byte for byte; only their ends become CR LF. Where they all end
 // with CR LF already, the line is appended to the same file; otherwise the
 // file is replaced. Another copy of the program writing the same log is
-// waited for, about a second at most.
+// waited for, about a second at most. On Windows, so is another program (a
+// viewer, a virus scanner, the search indexer) that holds the log open
+// without sharing what a step needs: about a second at each such step
+// (opening the log, putting the new file in its place).
 // Throws, each with the full path in place of %s:
 //   EFOpenError   "Datei %s kann nicht geöffnet werden": the file exists but
-//                 cannot be read, or another program holds it locked;
-//                 logText and the file are unchanged.
+//                 cannot be read, or another program holds it locked (on
+//                 Windows: open without sharing reading); logText and the
+//                 file are unchanged.
 //   EFCreateError "Datei %s kann nicht erstellt werden": the file cannot be
-//                 created or written; logText holds the new line, the file
-//                 is unchanged and no file comes into being.
+//                 created or written (on Windows also: held open by another
+//                 program without sharing writing, or without sharing
+//                 deletion where the file must be replaced); logText holds
+//                 the new line, the file is unchanged and no file comes into
+//                 being.
 //   EWriteError   "Stream-Write-Fehler": fewer bytes could be written than
 //                 the text holds, or the disk did not take them; logText
 //                 holds the new line, the file keeps its old content.

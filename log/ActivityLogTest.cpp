@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/ActivityLog.h"
+#include "log/LogFileCases.h"
 
 #include "platform/Exception.h"
 
@@ -31,26 +32,6 @@ namespace quirindo {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::string_literals;
-
-constexpr LocalDateTime kNow{2008, 3, 14, 9, 7, 5, 0};
-constexpr const char* kHelp = " wurde die Hilfe aufgerufen !";
-const std::string kHelpLine = "Am 14.03.2008 um 09:07:05  wurde die Hilfe aufgerufen !";
-const std::string kNew = kHelpLine + "\r\n";
-const std::string kStartLine = "Am 13.03.2008 um 10:00:00 wurde das Programm gestartet. \r\n";
-
-enum class Error { none, open, create, write };
-
-const char* NameOf(Error error)
-{
-    switch (error) {
-    case Error::none: return "none";
-    case Error::open: return "open";
-    case Error::create: return "create";
-    case Error::write: return "write";
-    }
-    return "?";
-}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -76,24 +57,6 @@ std::set<std::string> NamesIn(const fs::path& folder)
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-// Calls WriteLog and returns the error it raised; `message` gets its text.
-Error TryWrite(const std::string& logFileName, std::string& logText, const LogServices& services, std::string& message)
-{
-    try {
-        WriteLog(logFileName, logText, services);
-        return Error::none;
-    } catch (const EFOpenError& error) {
-        message = error.what();
-        return Error::open;
-    } catch (const EFCreateError& error) {
-        message = error.what();
-        return Error::create;
-    } catch (const EWriteError& error) {
-        message = error.what();
-        return Error::write;
-    }
 }
 
 // Runs `body` in a child process (for what must not touch the test process:
@@ -199,16 +162,7 @@ protected:
     fs::path Marlwick() const { return appData_ / "Marlwick"; }
     fs::path LogPath() const { return logFileName_; }
 
-    std::string ExpectedMessage(Error error) const
-    {
-        switch (error) {
-        case Error::none: return "";
-        case Error::open: return "Datei " + logFileName_ + " kann nicht geöffnet werden";
-        case Error::create: return "Datei " + logFileName_ + " kann nicht erstellt werden";
-        case Error::write: return "Stream-Write-Fehler";
-        }
-        return "";
-    }
+    std::string ExpectedMessage(Error error) const { return quirindo::ExpectedMessage(error, logFileName_); }
 
     // Calls WriteLog and returns the error it raised, checking its message.
     Error Write(std::string& logText, const LogServices& services)
@@ -243,42 +197,6 @@ TEST(LogFileNameIn, AppendsMarlwickAndKolvaneLogToTheFolder)
 {
     EXPECT_EQ(LogFileNameIn("/home/anna/.local/share"), "/home/anna/.local/share/Marlwick/Kolvane.log");
 }
-
-// The ways a line can go into the file. The byte-exact table runs on each.
-struct Way {
-    const char* name;
-    bool alwaysReplace;  // false: appended where the old bytes stay, else replaced
-    bool namedFile;      // the new file that replaces the log has a name from the start
-    std::size_t blockSize;
-};
-
-// One byte at a time, so that every line end meets the edge of a block.
-const Way kAsChosen{"AsChosen", false, false, 64 * 1024};
-const Way kAsChosenByteByByte{"AsChosenByteByByte", false, false, 1};
-const Way kReplacing{"Replacing", true, false, 64 * 1024};
-const Way kReplacingNamedByteByByte{"ReplacingNamedByteByByte", true, true, 1};
-
-void Use(const Way& way, LogServices& services)
-{
-    services.file.alwaysReplace = way.alwaysReplace;
-    services.file.blockSize = way.blockSize;
-    if (way.namedFile) {
-        // As where the system offers no unnamed files.
-        services.file.refuses = [](LogStep step) { return step == LogStep::unnamedFile; };
-    }
-}
-
-// What stands at the log's path before the write.
-enum class Before { noFile, file, folder, noMarlwick };
-
-struct FileCase {
-    const char* name;
-    Before before;
-    std::string content;  // the file's bytes before, when there is a file
-    mode_t mode;          // the file's permissions before
-    Error error;
-    std::optional<std::string> after;  // the file's bytes afterwards; none: no file
-};
 
 class LogFileTable : public LogFolder, public testing::WithParamInterface<std::tuple<FileCase, Way>> {};
 
@@ -326,38 +244,8 @@ TEST_P(LogFileTable, LeavesExactlyTheseBytes)
     EXPECT_EQ(NamesIn(Marlwick()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LogFileTable,
-    testing::Combine(
-        testing::Values(
-            FileCase{"NoFileYet", Before::noFile, "", 0, Error::none, kNew},
-            FileCase{"EmptyFile", Before::file, "", 0644, Error::none, kNew},
-            FileCase{"CrLfLinesKept", Before::file, kStartLine, 0644, Error::none, kStartLine + kNew},
-            FileCase{"LfOnlyWithEmptyLines", Before::file, "eins\n\nzwei\n", 0644, Error::none,
-                     "eins\r\n\r\nzwei\r\n" + kNew},
-            FileCase{"CrOnlyWithEmptyLines", Before::file, "eins\r\r\rzwei\r", 0644, Error::none,
-                     "eins\r\n\r\n\r\nzwei\r\n" + kNew},
-            FileCase{"MixedEndsAndNoLastEnd", Before::file, "eins\r\nzwei\n\rdrei\r\r\nvier", 0644, Error::none,
-                     "eins\r\nzwei\r\n\r\ndrei\r\n\r\nvier\r\n" + kNew},
-            FileCase{"CrLfLinesButNoLastEnd", Before::file, "eins\r\nzwei", 0644, Error::none,
-                     "eins\r\nzwei\r\n" + kNew},
-            FileCase{"CrLfLinesThenALoneCr", Before::file, "eins\r\nzwei\r\n\r", 0644, Error::none,
-                     "eins\r\nzwei\r\n\r\n" + kNew},
-            FileCase{"OnlyLineEnds", Before::file, "\n\r\n\r", 0644, Error::none, "\r\n\r\n\r\n" + kNew},
-            FileCase{"Windows1252AndNulKept", Before::file,
-                     "Gr\xfc\xdf Gott \xe4\xf6\xfc\xc4\xd6\xdc\r\nmit\0Null\nund \xff\xfe\x80 \xc3("s, 0644,
-                     Error::none,
-                     "Gr\xfc\xdf Gott \xe4\xf6\xfc\xc4\xd6\xdc\r\nmit\0Null\r\nund \xff\xfe\x80 \xc3(\r\n"s + kNew},
-            FileCase{"PermissionsKept", Before::file, kStartLine, 0640, Error::none, kStartLine + kNew},
-            FileCase{"PermissionsKeptWhenReplaced", Before::file, "eins\n", 0604, Error::none, "eins\r\n" + kNew},
-            FileCase{"ReadOnlyFile", Before::file, "alt\r\n", 0444, Error::create, "alt\r\n"},
-            FileCase{"NoReadPermission", Before::file, "alt\r\n", 0200, Error::open, "alt\r\n"},
-            FileCase{"FolderAtThePath", Before::folder, "", 0, Error::create, std::nullopt},
-            FileCase{"MissingMarlwick", Before::noMarlwick, "", 0, Error::create, std::nullopt}),
-        testing::Values(kAsChosen, kAsChosenByteByByte, kReplacing, kReplacingNamedByteByByte)),
-    [](const testing::TestParamInfo<std::tuple<FileCase, Way>>& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, LogFileTable, testing::Combine(testing::ValuesIn(kFileCases), testing::ValuesIn(kWays)),
+                         NameOfFileCase);
 
 TEST_F(LogFolder, AppendingOrReplacingKeepsTheOwnerOfTheLog)
 {
@@ -505,23 +393,6 @@ LogWriteFunction DiskWithRoom(std::size_t& room)
     };
 }
 
-// A saved log of `size` bytes or a little less, in whole CR LF lines.
-std::string SavedLogOf(std::size_t size)
-{
-    std::string log;
-    while (log.size() + kStartLine.size() <= size) {
-        log += kStartLine;
-    }
-    return log;
-}
-
-struct FullDiskCase {
-    const char* name;
-    std::optional<std::string> before;  // none: no file yet
-    std::size_t room;                   // bytes the disk still takes
-    Error error;
-};
-
 class FullDisk : public LogFolder, public testing::WithParamInterface<FullDiskCase> {};
 
 // A line needs room for itself only, unless old bytes must change; a line
@@ -550,14 +421,8 @@ TEST_P(FullDisk, TakesALineThatFitsAndLeavesTheOldContentOtherwise)
     EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FullDisk,
-    testing::Values(FullDiskCase{"LogLargerThanTheRoomLeft", SavedLogOf(580 * 1000), 456 * 1000, Error::none},
-                    FullDiskCase{"RoomForPartOfTheLine", SavedLogOf(580 * 1000), 20, Error::write},
-                    FullDiskCase{"LogToNormaliseLargerThanTheRoom", "eins\nzwei\r\n" + SavedLogOf(580 * 1000),
-                                 456 * 1000, Error::write},
-                    FullDiskCase{"NoFileYet", std::nullopt, 20, Error::write}),
-    [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, FullDisk, testing::ValuesIn(kFullDiskCases),
+                         [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
 
 // Mounts a file system of 1 MiB on `folder` in a mount namespace of the
 // calling process alone; returns why not where that cannot be done here.
@@ -639,14 +504,6 @@ TEST_F(LogFolder, AFailingWriterIsNotCalledAgain)
     EXPECT_EQ(ReadBytes(LogPath()), kStartLine);
 }
 
-struct RefusedCase {
-    const char* name;
-    std::optional<std::string> before;  // none: no file yet
-    Way way;
-    LogStep refused;
-    Error error;
-};
-
 class RefusedStep : public LogFolder, public testing::WithParamInterface<RefusedCase> {};
 
 // Whatever step the system refuses, the log stays as it was and nothing is
@@ -673,16 +530,8 @@ TEST_P(RefusedStep, LeavesTheLogAsItWas)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedStep,
-    testing::Values(RefusedCase{"FlushOfAnAppend", kStartLine, kAsChosen, LogStep::flush, Error::write},
-                    RefusedCase{"FlushOfTheFirstLine", std::nullopt, kAsChosen, LogStep::flush, Error::write},
-                    RefusedCase{"FlushOfAReplace", "eins\n", kAsChosen, LogStep::flush, Error::write},
-                    RefusedCase{"NamingTheUnnamedFile", "eins\n", kAsChosen, LogStep::nameFile, Error::create},
-                    RefusedCase{"RenameOfTheUnnamedFile", "eins\n", kAsChosen, LogStep::commit, Error::create},
-                    RefusedCase{"RenameOfANamedFile", "eins\n", kReplacingNamedByteByByte, LogStep::commit,
-                                Error::create}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, RefusedStep, testing::ValuesIn(kRefusedCases),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // The folder belongs to another user; the log itself may be written.
 TEST_F(LogFolder, AFolderTheUserCannotWriteStillTakesLinesIntoAWritableLog)
@@ -813,10 +662,7 @@ TEST_F(LogFolder, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse)
     EXPECT_EQ(ReadBytes(Marlwick() / "notizen.txt"), "fremd");
 }
 
-// Two writers append 500 lines each to one log at the same time; each call
-// opens the file anew, so threads hold separate file handles.
-enum class Writers { processes, threads };
-
+// Two writers (see Writers) append 500 lines each to one log at once.
 class TwoWriters : public LogFolder, public testing::WithParamInterface<Writers> {
 protected:
     static constexpr int kLines = 500;
@@ -826,7 +672,7 @@ protected:
     {
         try {
             for (int i = 0; i < kLines; ++i) {
-                std::string logText = " " + name + " " + std::to_string(i);
+                std::string logText = WritersMessage(name, i);
                 WriteLog(logFileName_, logText, services_);
             }
             return true;
@@ -856,37 +702,11 @@ TEST_P(TwoWriters, LoseNoLineAndTearNone)
         EXPECT_TRUE(second);
     }
 
-    const std::string bytes = ReadBytes(LogPath());
-    ASSERT_TRUE(bytes.ends_with("\r\n"));
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    ASSERT_EQ(lines.size(), 2u * kLines);
-    int nextA = 0;
-    int nextB = 0;
-    for (const std::string& line : lines) {
-        const std::string expectedA = "Am 14.03.2008 um 09:07:05  A " + std::to_string(nextA);
-        const std::string expectedB = "Am 14.03.2008 um 09:07:05  B " + std::to_string(nextB);
-        if (line == expectedA) {
-            ++nextA;
-        } else if (line == expectedB) {
-            ++nextB;
-        } else {
-            ADD_FAILURE() << "torn or out of order: [" << line << "]";
-        }
-    }
-    EXPECT_EQ(nextA, kLines);
-    EXPECT_EQ(nextB, kLines);
+    ExpectLinesOfTwoWriters(ReadBytes(LogPath()), kLines);
     EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TwoWriters, testing::Values(Writers::processes, Writers::threads),
-                         [](const testing::TestParamInfo<Writers>& info) {
-                             return info.param == Writers::processes ? "Processes" : "Threads";
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, TwoWriters, testing::ValuesIn(kWriters), NameOfWriters);
 
 }  // namespace
 }  // namespace quirindo

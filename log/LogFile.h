@@ -20,7 +20,8 @@ class LogFile {
 public:
     // Opens and locks the file at `path` and reads it through to learn its
     // length and whether its line ends are saved. A folder at the path counts
-    // as no file. Waits about a second at most for another writer.
+    // as no file. Waits about a second at most for another writer (and on
+    // Windows for another program that holds the file open).
     // Throws EFOpenError when an existing file cannot be opened or read (no
     // read permission bit, or the system refuses), or when another program
     // holds the lock for longer.

@@ -44,6 +44,9 @@ struct LogFileSeams {
     std::function<bool(LogStep)> refuses;  // empty: the system refuses nothing
     bool alwaysReplace = false;            // replace the log even where appending would do
     std::size_t blockSize = 64 * 1024;     // bytes read at a time, at least 1
+    // Called before each pause while another program holds the log open in
+    // a way that keeps a step out, before that step is tried again (Windows).
+    std::function<void()> pausing;
 
     bool Refuses(LogStep step) const { return refuses && refuses(step); }
 };
@@ -68,8 +71,9 @@ public:
 
     // Opens the file at `path` for reading and, where the system allows, for
     // writing, and locks it, waiting for another writer until `deadline` at
-    // most. Where no file exists but its folder does, creates an empty one to
-    // hold the lock; that one is removed again unless Keep is called.
+    // most (on Windows, also for a while for another program that holds the
+    // file open). Where no file exists but its folder does, creates an empty
+    // one to hold the lock; that one is removed again unless Keep is called.
     LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams);
     ~LockedLog();
     LockedLog(const LockedLog&) = delete;
@@ -105,8 +109,9 @@ private:
 };
 
 // A new, empty file beside the log (beside the file that a symbolic link at
-// the log's path stands for) with the log's permissions, and where the system
-// allows its owner; removed unless committed.
+// the log's path stands for) with the log's permissions (on Windows: its
+// attributes, and once in place its access list where the user may change
+// it), and where the system allows its owner; removed unless committed.
 class NewLogFile {
 public:
     NewLogFile(LockedLog& log, const LogFileSeams& seams);

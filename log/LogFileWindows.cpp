@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The log's file work on Windows: a mutex of the session per log that two
-// copies of the program take in turn, sharing modes that keep other writers
-// out while the log is open, and a new file that replaces the log through
-// ReplaceFile, which keeps the log's permissions and attributes.
+// The log's file work on Windows, through its wide calls (the path arrives in
+// UTF-8): a mutex of the session per log that the copies of the program take
+// in turn; sharing modes that keep other writers out while the log is open;
+// a new file that takes the log's place through ReplaceFile. Another program
+// that holds the log open in a way that keeps a step out (a viewer, a virus
+// scanner, the search indexer) is waited for, briefly, at that step.
+#include "log/LogFileWindows.h"
+
 #include "log/LogFileSystem.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
 
@@ -14,11 +19,50 @@ namespace quirindo {
 
 namespace {
 
-std::string FolderOf(const std::string& path)
+// How long one step (opening the log, putting the new file in its place)
+// tries again while another program holds the log open.
+constexpr std::chrono::milliseconds kHeldOpenWait{1000};
+// The pauses between two tries: from the first, doubled up to the last.
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{100};
+
+// The errors of another program that holds the file open and may let go: a
+// sharing violation; access denied, which is also what a file gives whose
+// deletion waits for the last program to close it; ReplaceFile's "the
+// replaced file could not be removed".
+bool HeldByAnother(DWORD error)
 {
-    const std::size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
+
+// Tries a step again while another program holds the log, for
+// kHeldOpenWait at most from the first try.
+class HeldOpenRetry {
+public:
+    explicit HeldOpenRetry(const LogFileSeams& seams)
+        : seams_(seams), deadline_(std::chrono::steady_clock::now() + kHeldOpenWait)
+    {
+    }
+
+    // Whether the time is up: the next try is the last.
+    bool Over() const { return std::chrono::steady_clock::now() >= deadline_; }
+
+    // Pauses before the next try.
+    void Pause()
+    {
+        if (seams_.pausing) {
+            seams_.pausing();
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+        Sleep(static_cast<DWORD>(std::clamp(left, std::chrono::milliseconds(0), pause_).count()));
+        pause_ = std::min(2 * pause_, kLongestPause);
+    }
+
+private:
+    const LogFileSeams& seams_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::milliseconds pause_ = kFirstPause;
+};
 
 class OwnedHandle {
 public:
@@ -44,9 +88,117 @@ private:
     HANDLE handle_;
 };
 
+// Opens `path` as CreateFileW does; `error` gets the system's error when it
+// cannot be opened.
+HANDLE OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD attributes, DWORD& error)
+{
+    const HANDLE file = CreateFileW(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
+    error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    return file;
+}
+
+// Whether another program holds the file open without letting it be
+// deleted or renamed, as ReplaceFile must; `error` gets the system's error.
+bool HeldAgainstDeletion(const std::wstring& path, DWORD& error)
+{
+    OwnedHandle file(OpenFile(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, error));
+    return !file.Valid() && HeldByAnother(error);
+}
+
+bool NoFileAt(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
+}
+
+// The text a Windows call writes into a buffer whose size it names first
+// (GetFullPathNameW, GetLongPathNameW); empty when the call fails.
+std::wstring Filled(const std::function<DWORD(wchar_t* buffer, DWORD size)>& call)
+{
+    const DWORD size = call(nullptr, 0);
+    if (size == 0) {
+        return {};
+    }
+    std::wstring text(size, L'\0');
+    const DWORD length = call(text.data(), size);
+    if (length == 0 || length >= size) {
+        return {};
+    }
+    text.resize(length);
+    return text;
+}
+
+// The path with the short names of what exists written out long: the whole
+// path where the file exists, else its folder's.
+std::wstring LongPath(const std::wstring& path)
+{
+    const auto longOf = [](const std::wstring& of) {
+        return Filled([&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(of.c_str(), buffer, size); });
+    };
+    std::wstring whole = longOf(path);
+    if (!whole.empty()) {
+        return whole;
+    }
+    const std::size_t separator = path.find_last_of(L'\\');
+    if (separator == std::wstring::npos) {
+        return path;
+    }
+    const std::wstring folder = longOf(path.substr(0, separator + 1));
+    if (folder.empty()) {
+        return path;
+    }
+    return (folder.ends_with(L'\\') ? folder : folder + L'\\') + path.substr(separator + 1);
+}
+
+std::wstring InCapitals(const std::wstring& text)
+{
+    const int size = static_cast<int>(text.size());
+    const int length =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), size, nullptr, 0, nullptr, nullptr, 0);
+    if (length <= 0) {
+        return text;
+    }
+    std::wstring capitals(static_cast<std::size_t>(length), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), size, capitals.data(), length, nullptr, nullptr,
+                  0);
+    return capitals;
+}
+
+std::uint64_t Fnv1a64(std::string_view bytes)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
 DWORD ChunkOf(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)); }
 
 }  // namespace
+
+std::wstring LogMutexName(const std::string& path)
+{
+    const std::wstring wide = WideFromUtf8(path);
+    std::wstring full =
+        Filled([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(wide.c_str(), size, buffer, nullptr); });
+    if (full.empty()) {
+        full = wide;
+    }
+    std::uint64_t hash = Fnv1a64(Utf8FromWide(InCapitals(LongPath(full))));
+    std::wstring digits(16, L'0');
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, hash >>= 4) {
+        *digit = L"0123456789abcdef"[hash & 0xf];
+    }
+    return L"Local\\Quirindo.Kolvane.log." + digits;
+}
 
 std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t size)
 {
@@ -58,14 +210,16 @@ std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t siz
 }
 
 struct LockedLog::State {
-    State(std::string logPath, const LogFileSeams& fileSeams) : path(std::move(logPath)), seams(fileSeams) {}
+    State(const std::string& logPath, const LogFileSeams& fileSeams) : path(WideFromUtf8(logPath)), seams(fileSeams) {}
     ~State()
     {
-        // An empty file made for the first line goes again if it did not
-        // get it, while the mutex still keeps other copies out.
+        // The log is closed before the mutex is let go, so that the next
+        // copy finds it free. An empty file made for the first line goes
+        // again if it did not get it, while the mutex still keeps other
+        // copies out.
+        file.Close();
         if (created) {
-            file.Close();
-            DeleteFileA(path.c_str());
+            DeleteFileW(path.c_str());
         }
         if (mutex.Valid()) {
             ReleaseMutex(mutex.Get());
@@ -74,7 +228,59 @@ struct LockedLog::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    std::string path;
+    // Looks at the path once and opens what stands there. False, with
+    // nothing open, when another program holds the file in a way that keeps
+    // it out, unless `last`: then it takes what it can get.
+    bool Open(bool last)
+    {
+        DWORD error = ERROR_SUCCESS;
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND) {
+                file.Reset(OpenFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, error));
+                if (file.Valid()) {
+                    found = Found::file;
+                    writable = true;
+                    created = true;
+                }
+                return file.Valid() || error != ERROR_FILE_EXISTS || last;  // none: it cannot be created
+            }
+            if (error == ERROR_PATH_NOT_FOUND) {
+                return true;  // no folder: none
+            }
+            if (HeldByAnother(error) && !last) {
+                return false;
+            }
+            found = Found::unreadable;
+            return true;
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            found = Found::folder;
+            return true;
+        }
+        // Others may read while the log is open; nobody else may write. A
+        // file marked read-only is opened for reading alone.
+        if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+            file.Reset(OpenFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, error));
+            if (!file.Valid() && HeldByAnother(error) && !last) {
+                return false;
+            }
+            writable = file.Valid();
+        }
+        if (!file.Valid()) {
+            file.Reset(OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, error));
+            if (!file.Valid() && HeldByAnother(error) && !last) {
+                return false;
+            }
+        }
+        found = file.Valid() ? Found::file : Found::unreadable;
+        return true;
+    }
+
+    std::wstring path;
     const LogFileSeams& seams;
     OwnedHandle mutex;  // owned while valid
     OwnedHandle file;
@@ -87,10 +293,9 @@ LockedLog::LockedLog(const std::string& path, std::chrono::steady_clock::time_po
     : state_(std::make_unique<State>(path, seams))
 {
     State& state = *state_;
-    // Two copies of the program take turns on one log: a mutex of the
-    // session named after the log's path.
-    const std::string mutexName = "Local\\Quirindo.Kolvane.log." + std::to_string(std::hash<std::string>{}(path));
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName.c_str());
+    // The copies of the program take turns on one log: a mutex of the
+    // session, named after the log's path however it is spelt.
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, LogMutexName(path).c_str());
     if (mutex != nullptr) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(std::max<std::int64_t>(left.count(), 0)));
@@ -105,37 +310,10 @@ LockedLog::LockedLog(const std::string& path, std::chrono::steady_clock::time_po
         }
     }
 
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) {
-            state.file.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (state.file.Valid()) {
-                state.found = Found::file;
-                state.writable = true;
-                state.created = true;
-            }
-        } else if (error != ERROR_PATH_NOT_FOUND) {
-            state.found = Found::unreadable;
-        }
-        return;
+    HeldOpenRetry retry(seams);
+    while (!state.Open(retry.Over())) {
+        retry.Pause();
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        state.found = Found::folder;
-        return;
-    }
-    // Others may read while the log is open; nobody else may write.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-        state.file.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        state.writable = state.file.Valid();
-    }
-    if (!state.file.Valid()) {
-        state.file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    }
-    state.found = state.file.Valid() ? Found::file : Found::unreadable;
 }
 
 LockedLog::~LockedLog() = default;
@@ -165,7 +343,12 @@ bool LockedLog::Seek(std::uint64_t offset)
     return SetFilePointerEx(state_->file.Get(), to, nullptr, FILE_BEGIN) != 0;
 }
 
-bool LockedLog::CutBack(std::uint64_t size) { return Seek(size) && SetEndOfFile(state_->file.Get()) != 0; }
+bool LockedLog::CutBack(std::uint64_t size)
+{
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return SetFileInformationByHandle(state_->file.Get(), FileEndOfFileInfo, &end, sizeof end) != 0;
+}
 
 bool LockedLog::Flush() { return !state_->seams.Refuses(LogStep::flush) && FlushFileBuffers(state_->file.Get()) != 0; }
 
@@ -176,18 +359,18 @@ void LockedLog::RemoveLeftovers()
     if (!state_->mutex.Valid()) {
         return;
     }
-    const std::string folder = FolderOf(state_->path);
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA((folder + "\\.Kolvane.log.*").c_str(), &found);
+    const std::wstring folder = FolderOf(state_->path);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\.Kolvane.log.*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return;
     }
     do {
         const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-        if ((found.dwFileAttributes & notAFile) == 0 && IsNewFileName(found.cFileName)) {
-            DeleteFileA((folder + "\\" + found.cFileName).c_str());
+        if ((found.dwFileAttributes & notAFile) == 0 && IsNewFileName(Utf8FromWide(found.cFileName))) {
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
         }
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
@@ -197,7 +380,7 @@ struct NewLogFile::State {
     {
         file.Close();
         if (!name.empty()) {
-            DeleteFileA(name.c_str());
+            DeleteFileW(name.c_str());
         }
     }
     State(const State&) = delete;
@@ -206,18 +389,27 @@ struct NewLogFile::State {
     LockedLog::State& log;
     const LogFileSeams& seams;
     OwnedHandle file;
-    std::string name;  // empty once it is the log
+    std::wstring name;  // empty once it is the log
 };
 
 NewLogFile::NewLogFile(LockedLog& log, const LogFileSeams& seams) : state_(std::make_unique<State>(*log.state_, seams))
 {
     State& state = *state_;
-    const std::string folder = FolderOf(state.log.path);
+    // What ReplaceFile is documented to keep of the log (its creation time,
+    // short name, access list, encryption, compression, streams) names no
+    // attributes, and Wine's drops them: the new file is made with them.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(state.log.file.Get(), &info)) {
+        return;
+    }
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = (info.dwFileAttributes & kept) != 0 ? info.dwFileAttributes & kept : FILE_ATTRIBUTE_NORMAL;
+    const std::wstring folder = FolderOf(state.log.path);
     for (int attempt = 0; attempt < 16 && !state.file.Valid(); ++attempt) {
-        state.name = folder + "\\" + NewFileName(GetCurrentProcessId(), GetTickCount64(), attempt);
-        state.file.Reset(
-            CreateFileA(state.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!state.file.Valid() && GetLastError() != ERROR_FILE_EXISTS) {
+        state.name = folder + L"\\" + WideFromUtf8(NewFileName(GetCurrentProcessId(), GetTickCount64(), attempt));
+        DWORD error = ERROR_SUCCESS;
+        state.file.Reset(OpenFile(state.name, GENERIC_WRITE, 0, CREATE_NEW, attributes, error));
+        if (!state.file.Valid() && error != ERROR_FILE_EXISTS) {
             break;
         }
     }
@@ -240,14 +432,39 @@ NewLogFile::Commit NewLogFile::PutInPlace()
     if (!state.file.Close()) {
         return Commit::notClosed;
     }
-    // ReplaceFile needs the log closed; the mutex still keeps other copies out.
+    // ReplaceFile needs the log closed; the mutex still keeps other copies
+    // out. It carries the log's access list over to the new file where the
+    // user may change it (the log's owner may), and its creation time;
+    // without the access list (a disk without any) it still replaces.
     state.log.file.Close();
-    if (state.seams.Refuses(LogStep::commit) || !ReplaceFileA(state.log.path.c_str(), state.name.c_str(), nullptr,
-                                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        return Commit::notReplaced;
+    const std::wstring& log = state.log.path;
+    HeldOpenRetry retry(state.seams);
+    for (;;) {
+        // Whether another program holds the log is asked first, so that the
+        // wait does not hang on how ReplaceFile fails (Wine's leaves a
+        // temporary file behind at each try).
+        DWORD error = ERROR_SUCCESS;
+        if (!state.seams.Refuses(LogStep::commit) && !HeldAgainstDeletion(log, error)) {
+            if (ReplaceFileW(log.c_str(), state.name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                             nullptr)) {
+                state.name.clear();
+                return Commit::done;
+            }
+            error = GetLastError();
+        }
+        // ReplaceFile may give up after the log has left its name
+        // (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2); then the new file, which
+        // holds all of the log and the line, takes the name, as it does when
+        // the log went while it was closed.
+        if (NoFileAt(log) && MoveFileExW(state.name.c_str(), log.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            state.name.clear();
+            return Commit::done;
+        }
+        if (!HeldByAnother(error) || retry.Over()) {
+            return Commit::notReplaced;
+        }
+        retry.Pause();
     }
-    state.name.clear();
-    return Commit::done;
 }
 
 }  // namespace quirindo
