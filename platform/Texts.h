@@ -5,9 +5,11 @@
 // design table (ui/WindowDesign.cpp), beside the rest of each control's design.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quirindo::Texts {
 
@@ -67,6 +69,18 @@ inline constexpr std::string_view MarkUnchecked = "noch nicht geprüft";
 inline constexpr std::string_view MarkElsewhere = "Zahl vorhanden, aber an falscher Stelle";
 inline constexpr std::string_view MarkAbsent = "Zahl nicht vorhanden";
 inline constexpr std::string_view MarkExact = "Zahl gefunden";
+
+// The result of a checked row, its marks' names from position 1 to 4: "Zeile
+// 1: Zahl gefunden, Zahl nicht vorhanden, Zahl vorhanden, aber an falscher
+// Stelle, Zahl gefunden".
+inline std::string RowResult(int row, const std::vector<std::string>& marks)
+{
+    std::string result = "Zeile " + std::to_string(row) + ":";
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        result += (i == 0 ? " " : ", ") + marks[i];
+    }
+    return result;
+}
 
 // The panel holding a row's marks: "Ergebnis Zeile 2".
 inline std::string MarkPanelName(int row) { return "Ergebnis Zeile " + std::to_string(row); }

@@ -9,6 +9,7 @@
 #include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -120,6 +121,28 @@ QComboBox* Field(TfmZahl& window, int k, int position)
     return static_cast<QComboBox*>(window.widget(Row(k).fields[position - 1]));
 }
 
+// What the field after a checked row tells: "Zeile 1: " and the row's marks'
+// names from left to right.
+QString Result(int k, const QStringList& marks)
+{
+    return QStringLiteral("Zeile %1: ").arg(k) + marks.join(QStringLiteral(", "));
+}
+
+// The digit fields that carry a description, by object name.
+QStringList DescribedFields(TfmZahl& window)
+{
+    QStringList described;
+    for (int k = 1; k <= RowCount; ++k) {
+        for (int position = 1; position <= PositionCount; ++position) {
+            QComboBox* field = Field(window, k, position);
+            if (!Accessible(field)->text(QAccessible::Description).isEmpty()) {
+                described << field->objectName();
+            }
+        }
+    }
+    return described;
+}
+
 // A guess typed into row k from the keyboard alone: each field entered as
 // Tab would (its text selected), the digit typed over it. The last field
 // keeps the focus.
@@ -177,6 +200,10 @@ private slots:
     void names();
     void everyControlNamed();
     void marksAfterCheck();
+    void rowResultTold_data();
+    void rowResultTold();
+    void rowResultGoes_data();
+    void rowResultGoes();
     void secretHiddenUntilShown();
     void pictureAnnounced_data();
     void pictureAnnounced();
@@ -334,6 +361,106 @@ void AccessTest::marksAfterCheck()
     window.SetEnabled(Button(7), true);
     QTest::mouseClick(window.Button7, Qt::LeftButton);
     QCOMPARE(Accessible(window.Image4)->text(QAccessible::Name), Unchecked);
+}
+
+void AccessTest::rowResultTold_data()
+{
+    QTest::addColumn<bool>("hard");
+    QTest::addColumn<QStringList>("guesses");  // one a row, none of them wins
+    QTest::newRow("easy: five rows") << false << QStringList{"9869", "1234", "6980", "8000", "1234"};
+    QTest::newRow("hard: three rows") << true << QStringList{"9869", "6980", "8000"};
+}
+
+// After a check that lets the game go on, the keyboard goes to the first
+// field of the next row, and a screen reader told of it hears the checked
+// row's result with it: the marks' names as on the board, from left to
+// right. Only that field tells it, and nothing of the secret. After the last
+// row the picture over the board takes the keyboard and no field tells a
+// result.
+void AccessTest::rowResultTold()
+{
+    QFETCH(bool, hard);
+    QFETCH(QStringList, guesses);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    if (hard) {
+        QTest::mouseClick(window.Button9, Qt::LeftButton);
+    }
+    for (int k = 1; k <= guesses.size(); ++k) {
+        Recorder recorder;
+        CheckByKeyboard(window, k, guesses[k - 1]);
+        const auto focus = recorder.focusEvents();
+        QVERIFY(!focus.empty());
+        if (k == guesses.size()) {
+            QCOMPARE(focus.back().source, window.Image26);
+            QCOMPARE(DescribedFields(window), QStringList());
+            break;
+        }
+        QStringList marks;
+        for (ControlId mark : Row(k).marks) {
+            marks << Accessible(window.widget(mark))->text(QAccessible::Name);
+        }
+        QComboBox* next = Field(window, k + 1, 1);
+        QCOMPARE(focus.back().source, next);
+        QCOMPARE(focus.back().name, QStringLiteral("Zeile %1, Stelle 1").arg(k + 1));
+        QCOMPARE(focus.back().description, Result(k, marks));
+        QVERIFY(!focus.back().description.contains(TheSecret));
+        QCOMPARE(DescribedFields(window), QStringList{next->objectName()});
+        if (k == 1) {
+            QCOMPARE(marks, (QStringList{Elsewhere, Elsewhere, Elsewhere, Exact}));
+        }
+    }
+}
+
+void AccessTest::rowResultGoes_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Tab to the next field") << "tab" << false;
+    QTest::newRow("a click into another field") << "click" << false;
+    QTest::newRow("the legend takes the keyboard") << "help" << false;
+    QTest::newRow("a restart") << "restart" << false;
+    QTest::newRow("the field's list opened") << "list" << true;
+}
+
+// The result is told once: it goes when the keyboard leaves its field, and
+// with a restart (here forced while the result stands; in play "Neustart"
+// is locked until the game ends). Opening the field's list keeps it.
+void AccessTest::rowResultGoes()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, kept);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);  // "0000"
+    QComboBox* told = window.ComboBox5;
+    QCOMPARE(QApplication::focusWidget(), told);
+    QCOMPARE(Accessible(told)->text(QAccessible::Description), Result(1, {Absent, Absent, Absent, Absent}));
+
+    if (then == QLatin1String("tab")) {
+        QTest::keyClick(told, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.ComboBox6);
+    } else if (then == QLatin1String("click")) {
+        QTest::mouseClick(window.ComboBox7->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), window.ComboBox7);
+    } else if (then == QLatin1String("help")) {
+        QTest::keyClick(told, Qt::Key_F1);
+        QTRY_VERIFY(window.Image27->isVisible());  // a button's key presses it as a click, a moment later
+        window.Timer1Timer();
+        QCOMPARE(QApplication::focusWidget(), told);  // back, the result not told again
+    } else if (then == QLatin1String("restart")) {
+        window.SetEnabled(Button(7), true);
+        QTest::keyClick(told, Qt::Key_F2);
+        QTRY_VERIFY(window.Button9->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), told);
+    } else {
+        told->showPopup();
+        QTRY_VERIFY(told->view()->isVisible());
+        told->hidePopup();
+        QTRY_VERIFY(!told->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), told);
+    }
+    QCOMPARE(DescribedFields(window), kept ? QStringList{told->objectName()} : QStringList());
 }
 
 // Nothing readable holds the secret until it shows on the board: not the

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QVariant>
 
+#include <string>
+#include <vector>
+
 namespace quirindo {
 
 namespace {
@@ -248,6 +251,15 @@ QString MarkName(ControlId markTemplate)
     case 24: return Text(Texts::MarkExact);
     }
     return {};
+}
+
+QString RowResultDescription(int row, const QStringList& marks)
+{
+    std::vector<std::string> names;
+    for (const QString& mark : marks) {
+        names.push_back(mark.toStdString());
+    }
+    return QString::fromStdString(Texts::RowResult(row, names));
 }
 
 QString LevelButtonDescription(const QString& caption)

@@ -2,16 +2,17 @@
 // Accessibility: what a screen reader (Qt's accessibility, read over AT-SPI
 // on Linux) and the keyboard get of the main window. The German names and
 // descriptions of the controls, the names of the marks by their meaning,
-// the texts told when a picture covers the board, the keys that press the
-// buttons, and the accessible interfaces that Qt's own do not give: a digit
-// field named by its place with its digit as value, and a text display named
-// by its role with its text as value.
+// the result of a checked row, the texts told when a picture covers the
+// board, the keys that press the buttons, and the accessible interfaces that
+// Qt's own do not give: a digit field named by its place with its digit as
+// value, and a text display named by its role with its text as value.
 #pragma once
 
 #include "game/Controls.h"
 
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
 namespace quirindo {
 
@@ -32,6 +33,10 @@ QString AccessibleDescription(ControlId id);
 // its meaning: "noch nicht geprüft", "Zahl vorhanden, aber an falscher
 // Stelle", "Zahl nicht vorhanden", "Zahl gefunden".
 QString MarkName(ControlId markTemplate);
+
+// The description of the field where the next guess begins once row `row`
+// is checked: the row's result, its marks' names from left to right.
+QString RowResultDescription(int row, const QStringList& marks);
 
 // The description of the level button for its caption ("Schwer", "Leicht").
 QString LevelButtonDescription(const QString& caption);

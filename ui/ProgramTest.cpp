@@ -379,6 +379,9 @@ void ProgramTest::errorBox()
     QVERIFY(!window.Button7->isEnabled());
     QVERIFY(!window.Button9->isEnabled());
     QVERIFY(window.Timer2->isActive());
+    for (int n = 1; n <= RowCount * PositionCount; ++n) {  // no row's result told to a screen reader
+        QVERIFY(window.widget(ComboBox(n))->accessibleDescription().isEmpty());
+    }
 
     BoxCloser again(&window);
     QTest::mouseClick(window.Button1, Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "platform/AppData.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -469,17 +471,87 @@ void TfmZahl::CloseUnattended()
 
 void TfmZahl::FormActivate() { Run(&Game::FormActivate); }
 void TfmZahl::FormCloseQuery() { Run(&Game::FormCloseQuery); }
-void TfmZahl::Button1Click() { Run(&Game::Button1Click); }
-void TfmZahl::Button2Click() { Run(&Game::Button2Click); }
-void TfmZahl::Button3Click() { Run(&Game::Button3Click); }
-void TfmZahl::Button4Click() { Run(&Game::Button4Click); }
-void TfmZahl::Button5Click() { Run(&Game::Button5Click); }
+void TfmZahl::Button1Click() { Check(1, &Game::Button1Click); }
+void TfmZahl::Button2Click() { Check(2, &Game::Button2Click); }
+void TfmZahl::Button3Click() { Check(3, &Game::Button3Click); }
+void TfmZahl::Button4Click() { Check(4, &Game::Button4Click); }
+void TfmZahl::Button5Click() { Check(5, &Game::Button5Click); }
 void TfmZahl::Button6Click() { close(); }
-void TfmZahl::Button7Click() { Run(&Game::Button7Click); }
+void TfmZahl::Button7Click()
+{
+    ForgetRowResult();
+    Run(&Game::Button7Click);
+}
 void TfmZahl::Button8Click() { Run(&Game::Button8Click); }
-void TfmZahl::Button9Click() { Run(&Game::Button9Click); }
+void TfmZahl::Button9Click()
+{
+    ForgetRowResult();
+    Run(&Game::Button9Click);
+}
 void TfmZahl::Timer1Timer() { Run(&Game::Timer1Timer); }
 void TfmZahl::Timer2Timer() { Run(&Game::Timer2Timer); }
+
+// The check of row k. While it runs the keyboard stays where it is: Qt would
+// move it on as soon as the check locks the focused field or button, which
+// is before the row's marks are set. Afterwards the window places it.
+void TfmZahl::Check(int k, void (Game::*handler)())
+{
+    checking_ = true;
+    Run(handler);
+    checking_ = false;
+    PlaceFocusAfterCheck(k);
+}
+
+// When the game goes on, the keyboard goes to the first field of the next
+// row, where the player continues, and that field's description tells the
+// checked row's result: a screen reader announces it with the move. It is
+// described before the focus arrives, so that both are told at once. This
+// is where Qt itself would put the keyboard after a click on the check
+// button (the next field in tab order that is not locked), entered as Tab
+// enters it, so the board looks the same as ever. A check that ends the
+// game has handed the keyboard to the picture over the board; after a
+// check that failed (a field without a digit) nothing is told, and the
+// keyboard moves on from a locked field as Tab would.
+void TfmZahl::PlaceFocusAfterCheck(int k)
+{
+    const QPointer<QWidget> told = rowResultField_;
+    rowResultField_ = nullptr;
+    if (k < game_.LastRow() && widget(Row(k + 1).checkButton)->isEnabled()) {
+        QStringList marks;
+        for (ControlId mark : Row(k).marks) {
+            marks << widget(mark)->accessibleName();
+        }
+        rowResultField_ = widget(Row(k + 1).fields.front());
+        rowResultField_->setAccessibleDescription(RowResultDescription(k, marks));
+        rowResultField_->setFocus(Qt::TabFocusReason);  // its digit selected, ready to be typed over
+    } else if (const QWidget* focused = focusWidget(); focused && !focused->isEnabled()) {
+        focusNextChild();
+    }
+    // The earlier result goes once the keyboard has left its field (a screen
+    // reader tells a change of the focused field's description at once), and
+    // also where the keyboard could not leave it: an inactive window.
+    if (told && told != rowResultField_) {
+        told->setAccessibleDescription(QString());
+    }
+}
+
+// A row's result told no longer holds: the keyboard has left its field, or
+// a restart or level switch begins anew.
+void TfmZahl::ForgetRowResult()
+{
+    if (rowResultField_) {
+        rowResultField_->setAccessibleDescription(QString());
+    }
+    rowResultField_ = nullptr;
+}
+
+bool TfmZahl::focusNextPrevChild(bool next)
+{
+    if (checking_) {
+        return true;  // the check places the keyboard when it is done
+    }
+    return QWidget::focusNextPrevChild(next);
+}
 
 bool TfmZahl::event(QEvent* event)
 {
@@ -495,6 +567,16 @@ bool TfmZahl::event(QEvent* event)
 
 bool TfmZahl::eventFilter(QObject* watched, QEvent* event)
 {
+    // A row's result is told once, when the keyboard arrives in the field
+    // after the check; it goes when the keyboard leaves for another control
+    // of the window, but not for the field's own list or another window.
+    if (event->type() == QEvent::FocusOut && watched == rowResultField_) {
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now != watched && now->window() == this) {
+            ForgetRowResult();
+        }
+    }
+
     // Return or Enter in a digit field presses its row's check button, as a
     // click would, when the button could be clicked.
     if (event->type() == QEvent::KeyPress) {

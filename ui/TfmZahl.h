@@ -182,11 +182,15 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Build();
     void Configure(const ControlDesign& design, QObject* control);
     void Run(void (Game::*handler)());
+    void Check(int k, void (Game::*handler)());
+    void PlaceFocusAfterCheck(int k);
+    void ForgetRowResult();
     void ShowDisplayText(ControlId id, bool visible);
     void OverlayShown(QWidget* overlay);
     void OverlayHiding(ControlId overlay);
@@ -201,9 +205,11 @@ private:
     std::map<ControlId, Picture> undecoded_;     // overlays and cover not yet shown
     std::map<ControlId, QString> displayTexts_;  // labels and static texts: the text shown, or held while hidden
     QPointer<QWidget> focusBeforeOverlay_;       // where the keyboard was when a picture covered the board
+    QPointer<QWidget> rowResultField_;           // the digit field whose description tells a checked row's result
     QString toldStopwatchSeconds_;               // the whole seconds of the reading last told to a screen reader
     int stopwatchTick_ = 0;                      // Timer2's interval by design, in ms
     bool activated_ = false;                     // FormActivate has run
+    bool checking_ = false;                      // a row's check is running
     bool closeQueried_ = false;                  // FormCloseQuery has run
     bool unattended_ = false;                    // CloseUnattended has begun
 };

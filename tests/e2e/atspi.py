@@ -6,9 +6,11 @@ step, and what it is told (every object that takes the keyboard focus, with
 its name, role and description, is what a screen reader announces).
 
 Checks: the digit fields and marks are named; after a check the marks carry
-their meanings; nothing readable holds the secret until the board shows it;
-each picture over the board is announced, takes no key, and hands the focus
-back; the window is not mirrored by a -reverse on the command line.
+their meanings, and the next row's first field, where the focus goes, tells
+them as the row's result; nothing readable holds the secret until the board
+shows it; each picture over the board is announced, takes no key, and hands
+the focus back; the window is not mirrored by a -reverse on the command
+line.
 Prints what was announced. Needs DISPLAY, the session bus with the
 accessibility bus started, and the program running; the clock is frozen, so
 the secret is 8699.
@@ -111,6 +113,13 @@ def announced_since(count, name):
     return any(entry[0] == name for entry in announced[count:])
 
 
+def told(row, meanings):
+    """After the check of `row` the focus is on the next row's first field,
+    which tells the row's result: the marks' meanings from left to right."""
+    expected = ("Zeile %d, Stelle 1" % (row + 1), "Zeile %d: %s" % (row, ", ".join(meanings)))
+    wait_for("row %d's result told" % row, lambda: (last_announced()[0], last_announced()[2]) == expected, 6)
+
+
 def picture(app, trigger, name, keys_during, focus_after):
     """The keys `trigger` cover the board with a picture: it is announced;
     keys reach nothing; then the focus goes to `focus_after` (a name) and
@@ -168,6 +177,7 @@ def main():
     wait_for("the marks of row 1", lambda: marks(app, 1) == [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT])
     if last_announced()[0] != "Zeile 2, Stelle 1":
         fail("after the check the focus is on %r" % (last_announced(),))
+    told(1, [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT])
     secret_not_readable(app, "after a check")
 
     # Help with F1 from the field; keys during the legend reach nothing.
@@ -193,6 +203,7 @@ def main():
     for row in range(1, 5):
         keys(*guess)
         wait_for("the marks of row %d" % row, lambda: marks(app, row) == [ABSENT] * 4)
+        told(row, [ABSENT] * 4)
     picture(app, guess, "Falsch !!", ["space", "Return", "ctrl+q", "F2"], "Neustart")
 
     print("PASS: over AT-SPI. Announced, in order:")
