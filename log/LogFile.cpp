@@ -56,18 +56,8 @@ LogFile::LogFile(std::string path, const LogFileSeams& seams)
     }
     // One pass that keeps only the length and whether the line ends are
     // saved: memory stays one block, whatever the size of the log.
-    std::string block(std::max<std::size_t>(seams_.blockSize, 1), '\0');
     CrLfCheck check;
-    for (;;) {
-        const std::ptrdiff_t n = log_.ReadAt(check.Size(), block.data(), block.size());
-        if (n < 0) {
-            ThrowOpenError(path_);
-        }
-        if (n == 0) {
-            break;
-        }
-        check.Add(std::string_view(block.data(), static_cast<std::size_t>(n)));
-    }
+    ReadThrough([&](std::string_view block) { check.Add(block); });
     size_ = check.Size();
     saved_ = check.Saved();
 }
@@ -110,23 +100,14 @@ void LogFile::Replace(std::string_view bytes)
     if (!file.Made()) {
         ThrowCreateError(path_);
     }
-    std::string block(std::max<std::size_t>(seams_.blockSize, 1), '\0');
     std::string saved;
-    saved.reserve(2 * block.size());
+    saved.reserve(2 * BlockSize());
     CrLfLines lines;
-    for (std::uint64_t offset = 0;;) {
-        const std::ptrdiff_t n = log_.ReadAt(offset, block.data(), block.size());
-        if (n < 0) {
-            ThrowOpenError(path_);
-        }
-        if (n == 0) {
-            break;
-        }
-        offset += static_cast<std::uint64_t>(n);
+    ReadThrough([&](std::string_view block) {
         saved.clear();
-        lines.Add(std::string_view(block.data(), static_cast<std::size_t>(n)), saved);
+        lines.Add(block, saved);
         WriteAll(file.Handle(), saved);
-    }
+    });
     saved.clear();
     lines.Finish(saved);
     saved.append(bytes);
@@ -138,6 +119,24 @@ void LogFile::Replace(std::string_view bytes)
     case NewLogFile::Commit::done: break;
     case NewLogFile::Commit::notClosed: ThrowWriteError();
     case NewLogFile::Commit::notReplaced: ThrowCreateError(path_);
+    }
+}
+
+std::size_t LogFile::BlockSize() const { return std::max<std::size_t>(seams_.blockSize, 1); }
+
+void LogFile::ReadThrough(const std::function<void(std::string_view block)>& take)
+{
+    std::string block(BlockSize(), '\0');
+    for (std::uint64_t offset = 0;;) {
+        const std::ptrdiff_t n = log_.ReadAt(offset, block.data(), block.size());
+        if (n < 0) {
+            ThrowOpenError(path_);
+        }
+        if (n == 0) {
+            return;
+        }
+        offset += static_cast<std::uint64_t>(n);
+        take(std::string_view(block.data(), static_cast<std::size_t>(n)));
     }
 }
 

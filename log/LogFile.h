@@ -11,6 +11,7 @@
 #include "log/LogFileSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ public:
 private:
     void Append(std::string_view bytes);
     void Replace(std::string_view bytes);
+    std::size_t BlockSize() const;  // bytes read at a time
+    // Reads the log from its start to its end, a block at a time, and hands
+    // each block to `take`. Throws EFOpenError where the log cannot be read.
+    void ReadThrough(const std::function<void(std::string_view block)>& take);
     void WriteAll(LogFileHandle file, std::string_view bytes) const;
 
     std::string path_;

@@ -68,13 +68,13 @@ private:
 };
 
 // A label of the window, a picture (a mark, an overlay, the cover) or a text
-// display, or the stopwatch's display. A picture is named by its accessible name. A display is named by
-// its accessible name with its text as the value (the secret's "8699", the
-// stopwatch's "12,34 s"), or by its text where it has none (the heading),
-// and its text is readable through the text interface, as a screen reader
-// reads a label. A hidden display holds no text. What a label is, is read
-// when asked: the interface is made when the label is, before it has its
-// name.
+// display, or the stopwatch's display. A picture is named by its accessible
+// name. A display is named by its accessible name with its text as the value
+// (the secret's "8699", the stopwatch's "12,34 s"), or by its text where it
+// has none (the heading), and its text is readable through the text
+// interface, as a screen reader reads a label. A hidden display holds no
+// text. What a label is, is read when asked: the interface is made when the
+// label is, before it has its name.
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
 public:
     explicit DisplayAccessible(QWidget* display) : QAccessibleWidget(display) {}

@@ -20,6 +20,10 @@ namespace {
 // Every character of a reading ("12,34 s").
 constexpr QStringView ReadingCharacters = u"0123456789, s";
 
+// Where a framed QLabel puts a text aligned to the top: half the width of an
+// "x" below its frame.
+int TextTop(const QWidget& display) { return display.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2; }
+
 }  // namespace
 
 StopwatchDisplay::StopwatchDisplay(QWidget* parent) : QFrame(parent)
@@ -60,10 +64,8 @@ void StopwatchDisplay::paintEvent(QPaintEvent* event)
     }
     QStyleOption option;
     option.initFrom(this);
-    // Where a framed QLabel puts a text aligned to the top: half the width of
-    // an "x" below its frame.
     QRect text = contentsRect();
-    text.setTop(text.top() + fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2);
+    text.setTop(text.top() + TextTop(*this));
     style()->drawItemText(&painter, text, Qt::AlignHCenter | Qt::AlignTop, option.palette, isEnabled(), text_,
                           foregroundRole());
 }
@@ -140,7 +142,7 @@ void StopwatchDisplay::PrepareGlyphs()
     }
     glyphs_.setRawFont(font);
     ascent_ = positions.front().y();
-    top_ = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    top_ = TextTop(*this);
     state_ = Glyphs::Ready;
 }
 
