@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StopwatchDisplay.h"
 
+#include "ui/StopwatchFrames.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -8,17 +10,13 @@
 #include <QPen>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextLayout>
+#include <QWindow>
 
 #include <cmath>
-#include <optional>
 
 namespace quirindo {
 
 namespace {
-
-// Every character of a reading ("12,34 s").
-constexpr QStringView ReadingCharacters = u"0123456789, s";
 
 // Where a framed QLabel puts a text aligned to the top: half the width of an
 // "x" below its frame.
@@ -34,6 +32,8 @@ StopwatchDisplay::StopwatchDisplay(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+StopwatchDisplay::~StopwatchDisplay() = default;
+
 void StopwatchDisplay::setText(const QString& text)
 {
     if (text == text_) {
@@ -44,7 +44,10 @@ void StopwatchDisplay::setText(const QString& text)
     }
     const QRect before = InkRect();
     text_ = text;
-    laid_ = Lay(text_);
+    laid_ = layout_ && layout_->Lay(text_, glyphsLaid_);
+    if (laid_) {
+        glyphs_.setRawData(glyphsLaid_.glyphs.data(), glyphsLaid_.positions.data(), glyphsLaid_.count);
+    }
     repaint(before | InkRect());  // now, in this tick; the frame stays as it is
 }
 
@@ -74,115 +77,53 @@ void StopwatchDisplay::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
         state_ = Glyphs::Unprepared;
+        layout_.reset();
         laid_ = false;
+        Unfollow();
     }
     QFrame::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::ActivationChange:
+    case QEvent::EnabledChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange: Follow(); break;
+    default: break;
+    }
 }
 
-// Lays out every character of the readings beside every other, once: a
-// reading is then its characters' glyphs one after the other, each pair as
-// far apart as the text layout puts them (kerning included). A font that
-// needs another font for some character, or whose glyphs change with more
-// than their neighbour, leaves the readings to the text layout.
+void StopwatchDisplay::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    Follow();
+}
+
+void StopwatchDisplay::hideEvent(QHideEvent* event)
+{
+    Follow();
+    QFrame::hideEvent(event);
+}
+
+bool StopwatchDisplay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose) {
+        Follow();  // on screen again, or no longer
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// Lays out every character of the readings beside every other, once (see
+// ReadingLayout).
 void StopwatchDisplay::PrepareGlyphs()
 {
-    state_ = Glyphs::Unusable;
-    const qsizetype count = ReadingCharacters.size();
-    QString pairs;
-    for (const QChar first : ReadingCharacters) {
-        for (const QChar second : ReadingCharacters) {
-            pairs.append(first).append(second);
-        }
+    layout_ = ReadingLayout::Prepare(font(), this, TextTop(*this));
+    state_ = layout_ ? Glyphs::Ready : Glyphs::Unusable;
+    if (layout_) {
+        glyphs_.setRawFont(layout_->font());
     }
-    QTextLayout layout(pairs, font(), this);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs.front().glyphIndexes().size() != pairs.size()) {
-        return;
-    }
-    const QRawFont font = runs.front().rawFont();
-    const QList<quint32> glyphs = runs.front().glyphIndexes();
-    const QList<QPointF> positions = runs.front().positions();
-    const QList<QPointF> alone = font.advancesForGlyphIndexes(glyphs);
-    QList<std::optional<Character>> characters(count);
-    QList<std::optional<qreal>> advances(count * count);
-    qsizetype previous = -1;
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        const qsizetype index = ReadingCharacters.indexOf(pairs[i]);
-        const Character character{glyphs[i], alone[i].x(), font.boundingRect(glyphs[i])};
-        std::optional<Character>& known = characters[index];
-        if (!known) {
-            known = character;
-        }
-        if (known->glyph != character.glyph || positions[i].y() != positions.front().y()) {
-            return;
-        }
-        if (previous >= 0) {
-            const qreal advance = positions[i].x() - positions[i - 1].x();
-            std::optional<qreal>& pair = advances[previous * count + index];
-            if (pair && *pair != advance) {
-                return;
-            }
-            pair = advance;
-        }
-        previous = index;
-    }
-    if (line.naturalTextWidth() - positions.back().x() != characters[previous]->advance) {
-        return;  // the advance at the end of a text is not the glyph's own
-    }
-    characters_.clear();
-    for (const std::optional<Character>& character : characters) {
-        characters_.append(*character);
-    }
-    advances_.clear();
-    for (const std::optional<qreal>& advance : advances) {
-        advances_.append(*advance);
-    }
-    glyphs_.setRawFont(font);
-    ascent_ = positions.front().y();
-    top_ = TextTop(*this);
-    state_ = Glyphs::Ready;
 }
 
-bool StopwatchDisplay::Lay(const QString& text)
-{
-    if (state_ != Glyphs::Ready || text.isEmpty() || text.size() > MaxGlyphs) {
-        return false;
-    }
-    width_ = 0;
-    ink_ = QRectF();
-    qsizetype previous = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype index = ReadingCharacters.indexOf(text[i]);
-        if (index < 0) {
-            return false;
-        }
-        if (previous >= 0) {
-            width_ += advances_[previous * characters_.size() + index];
-        }
-        const Character& character = characters_[index];
-        glyphIndexes_[i] = character.glyph;
-        glyphPositions_[i] = QPointF(width_, 0);
-        ink_ |= character.ink.translated(width_, 0);
-        previous = index;
-    }
-    width_ += characters_[previous].advance;
-    glyphs_.setRawData(glyphIndexes_.data(), glyphPositions_.data(), static_cast<int>(text.size()));
-    return true;
-}
-
-// Centred at the top of the inside, below a margin, as the style places a
-// QLabel's text; the text layout cuts the start to its 1/64 px before it
-// adds the glyphs' places, which tells where a glyph falls between the
-// pixels of a screen with a fractional scale.
-QPointF StopwatchDisplay::pen() const
-{
-    const QRect inside = contentsRect();
-    const qreal left = std::trunc((inside.x() + (inside.width() - width_) / 2) * 64) / 64;
-    return {left, inside.y() + top_ + ascent_};
-}
+QPointF StopwatchDisplay::pen() const { return layout_->Pen(contentsRect(), glyphsLaid_.width); }
 
 QRect StopwatchDisplay::InkRect() const
 {
@@ -190,7 +131,92 @@ QRect StopwatchDisplay::InkRect() const
         return contentsRect();
     }
     // A pixel more on each side for the edge of an anti-aliased glyph.
-    return ink_.translated(pen()).toAlignedRect().adjusted(-1, -1, 1, 1) & contentsRect();
+    return glyphsLaid_.ink.translated(pen()).toAlignedRect().adjusted(-1, -1, 1, 1) & contentsRect();
+}
+
+// ------------------------------------------------------------ following the clock
+
+void StopwatchDisplay::setRunning(const std::optional<StopwatchRun>& run, const MonotonicClock& clock,
+                                  std::chrono::nanoseconds frame)
+{
+    run_ = run;
+    if (!clock_) {
+        clock_ = clock;
+    }
+    if (frame != frame_) {
+        frame_ = frame;
+        Unfollow();
+    }
+    Follow();
+}
+
+quint32 StopwatchDisplay::followingWindow() const { return frames_ && frames_->Running() ? frames_->window() : 0; }
+
+bool StopwatchDisplay::followsClock()
+{
+    if (!frames_ && !framesUnusable_ && isVisible() && clock_ && frame_.count() > 0) {
+        framesLook_ = CurrentLook();
+        std::optional<ReadingPicture> picture;
+        if (StopwatchFrames::Available()) {
+            picture = MakePicture();
+        }
+        if (picture) {
+            frames_ = StopwatchFrames::Create(*this, contentsRect(), std::move(*picture), clock_, frame_);
+        }
+        framesUnusable_ = !frames_;
+        if (frames_ && window()->windowHandle() && watchedWindow_ != window()->windowHandle()) {
+            watchedWindow_ = window()->windowHandle();
+            watchedWindow_->installEventFilter(this);
+        }
+    }
+    return frames_ != nullptr;
+}
+
+std::optional<ReadingPicture> StopwatchDisplay::MakePicture()
+{
+    if (state_ == Glyphs::Unprepared) {
+        PrepareGlyphs();
+    }
+    const QBrush background = palette().brush(backgroundRole());
+    const QBrush text = palette().brush(foregroundRole());
+    const qreal ratio = devicePixelRatioF();
+    if (!layout_ || background.style() != Qt::SolidPattern || text.style() != Qt::SolidPattern ||
+        ratio != std::floor(ratio)) {
+        return std::nullopt;
+    }
+    return ReadingPicture::Make(*layout_, contentsRect(), static_cast<int>(ratio), background.color(), text.color());
+}
+
+void StopwatchDisplay::Follow()
+{
+    const QWindow* shown = window()->windowHandle();
+    const bool follow = run_ && clock_ && isVisible() && isEnabled() && shown && shown->isExposed();
+    if (!follow) {
+        if (frames_) {
+            frames_->Stop();
+        }
+        return;
+    }
+    if (frames_ && CurrentLook() != framesLook_) {
+        Unfollow();  // the colour group of the window's state, or the screen, changed
+    }
+    if (followsClock()) {
+        frames_->Start(*run_);
+    }
+}
+
+StopwatchDisplay::Look StopwatchDisplay::CurrentLook() const
+{
+    return {palette().brush(backgroundRole()).color().rgba(), palette().brush(foregroundRole()).color().rgba(),
+            devicePixelRatioF()};
+}
+
+// The frames were made for a look (colours, font, pixels to a device
+// pixel, frame time) that is no more: new ones when next needed.
+void StopwatchDisplay::Unfollow()
+{
+    frames_.reset();
+    framesUnusable_ = false;
 }
 
 }  // namespace quirindo

@@ -40,6 +40,10 @@ bool IsOverlayControl(ControlId id)
     return design != WindowDesign.end() && IsOverlay(design->picture);
 }
 
+// Timer2's interval while the stopwatch's display follows the clock by
+// itself, ms.
+constexpr int CountersTick = 1000;
+
 // "12" of the stopwatch's reading "12,34 s".
 QString WholeSeconds(const QString& reading) { return reading.left(reading.indexOf(u',')); }
 
@@ -66,7 +70,7 @@ TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
 
 TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      game_(*this, *this, std::move(clock), std::move(elapsed))
+      elapsed_(std::move(elapsed)), game_(*this, *this, std::move(clock), elapsed_)
 {
     LoadEmbeddedFonts();
 
@@ -260,11 +264,7 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
             }
         } else if (!timer->isActive()) {
             if (timer == Timer2) {
-                // The stopwatch's display shows a new reading at each tick,
-                // and a screen shows no more pictures than its refresh rate.
-                const qreal rate = screen()->refreshRate();
-                const int frame = rate > 0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 0;
-                timer->setInterval(std::max(stopwatchTick_, frame));
+                timer->setInterval(StopwatchInterval());
             }
             timer->start();  // a running timer goes on unchanged
         }
@@ -460,6 +460,37 @@ void TfmZahl::Run(void (Game::*handler)())
         RunUnattended(call);
     } else {
         RunHandler(this, call);
+    }
+    FollowStopwatch();
+}
+
+// The stopwatch's display shows a new reading at each frame of the screen
+// (no more often than Timer2's designed tick). Where it follows the running
+// stopwatch's clock by itself, Timer2 only keeps the counters, and a
+// screen reader's reading, up to date, once a second.
+std::chrono::nanoseconds TfmZahl::FrameTime() const
+{
+    const qreal rate = screen()->refreshRate();
+    const std::chrono::nanoseconds frame(rate > 0 ? static_cast<std::int64_t>(std::ceil(1e9 / rate)) : 0);
+    return std::max<std::chrono::nanoseconds>(std::chrono::milliseconds(stopwatchTick_), frame);
+}
+
+int TfmZahl::StopwatchInterval()
+{
+    if (StaticText2->followsClock()) {
+        return CountersTick;
+    }
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(FrameTime()).count());
+}
+
+void TfmZahl::FollowStopwatch()
+{
+    StaticText2->setRunning(game_.StopwatchRunning(), elapsed_, FrameTime());
+    if (Timer2->isActive()) {
+        const int interval = StopwatchInterval();
+        if (Timer2->interval() != interval) {
+            Timer2->setInterval(interval);
+        }
     }
 }
 

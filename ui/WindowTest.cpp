@@ -6,6 +6,7 @@
 #include "tests/support/PictureMatch.h"
 #include "tests/support/WindowDriving.h"
 #include "ui/BevelPanel.h"
+#include "ui/ReadingPicture.h"
 #include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
 
@@ -125,6 +126,7 @@ private slots:
     void wholeGame();
 
     void stopwatchDisplay();
+    void stopwatchPicture();
 
 private:
     // The log's place for every window of these tests, in place of the
@@ -593,6 +595,55 @@ void WindowTest::stopwatchDisplay()
     ApplyDesignFont(label, FontRole::Button);
     QVERIFY(compareShown(QStringLiteral("7,41 s")));
     QVERIFY(compareShown(QStringLiteral("17,42 s")));
+}
+
+// The running stopwatch's pictures, put together from glyphs painted once,
+// are pixel for pixel what the display paints for each reading, and each
+// new one says where it changed: every pixel that differs from the reading
+// before lies in it. On a screen with twice the pixels
+// (window_tests_scale2) there is a picture only where it is exact.
+void WindowTest::stopwatchPicture()
+{
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
+    ShowAndActivate(window);
+    StopwatchDisplay& display = *window.StaticText2;
+    std::optional<ReadingPicture> picture = display.MakePicture();
+    if (display.devicePixelRatio() != 1 && !picture) {
+        // With twice the pixels the painter places the glyphs otherwise
+        // than the picture would: it found out (its proof) and made none, so
+        // the display paints every reading itself there.
+        return;
+    }
+    QVERIFY(picture);
+
+    QImage shown;
+    struct Run {
+        int from, to, step;  // hundredths
+    };
+    for (const Run run : {Run{0, 120, 1}, Run{1390, 1520, 2}, Run{7390, 7520, 3}, Run{9985, 10015, 1},
+                          Run{99999, 100001, 1}, Run{0, 0, 1}}) {
+        for (int hundredths = run.from; hundredths <= run.to; hundredths += run.step) {
+            const QString reading = QString::fromStdString(
+                Texts::StopwatchReading(hundredths / 100, hundredths / 10 % 10, hundredths % 10));
+            QRect changed;
+            QVERIFY(picture->Show(reading, changed));
+            display.setText(reading);
+            const QImage painted = display.grab(display.contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(picture->picture() == painted, qPrintable(reading));
+            bool outsideKept = true;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    outsideKept = outsideKept && (changed.contains(x, y) || shown.pixel(x, y) == painted.pixel(x, y));
+                }
+            }
+            QVERIFY2(outsideKept, qPrintable(reading));
+            shown = painted;
+        }
+    }
+    QRect changed;
+    QVERIFY(picture->Show(QStringLiteral("0,00 s"), changed));
+    QVERIFY(changed.isEmpty());  // the same reading again
+    QVERIFY(!picture->Show(QStringLiteral("12:34 Uhr"), changed));
 }
 
 QTEST_MAIN(WindowTest)
