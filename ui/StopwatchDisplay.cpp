@@ -197,8 +197,8 @@ void StopwatchDisplay::Follow()
         }
         return;
     }
-    if (frames_ && CurrentLook() != framesLook_) {
-        Unfollow();  // the colour group of the window's state, or the screen, changed
+    if ((frames_ || framesUnusable_) && CurrentLook() != framesLook_) {
+        Unfollow();  // the colour group of the window's state, or the screen, changed: try anew
     }
     if (followsClock()) {
         frames_->Start(*run_);
