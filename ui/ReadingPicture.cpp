@@ -128,41 +128,58 @@ std::optional<ReadingPicture> ReadingPicture::Make(const ReadingLayout& layout, 
     if (ratio < 1 || background.alpha() != 255 || text.alpha() != 255 || inside.isEmpty()) {
         return std::nullopt;
     }
-    ReadingPicture picture(layout, inside, ratio, background, text);
+    // The painter draws a glyph of up to 64 device pixels from its cache,
+    // made for the quarter of a pixel its pen falls on; a larger one (the
+    // display's font with twice the pixels) it fills as an outline at its
+    // exact place, which here is a multiple of `ratio` 1/64 px.
+    for (const Places places : {Places::Quarters, Places::Exact}) {
+        if (places == Places::Exact && 64 % ratio != 0) {
+            break;
+        }
+        ReadingPicture picture(layout, inside, ratio, background, text, places);
+        if (picture.Proven()) {
+            return picture;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ReadingPicture::Proven()
+{
     // Each glyph's pixels are its own only if no two neighbours' ink meets,
     // wherever between two pixels the first one falls.
-    const int count = static_cast<int>(layout.CharacterCount());
+    const int count = static_cast<int>(layout_.CharacterCount());
     for (int first = 0; first < count; ++first) {
         for (int second = 0; second < count; ++second) {
-            const qreal advance = layout.Advance(first, second) * ratio;
-            for (int sixtyFourth = 0; sixtyFourth < 64; ++sixtyFourth) {
+            const qreal advance = layout_.Advance(first, second) * ratio_;
+            for (int sixtyFourth = 0; sixtyFourth < 64; sixtyFourth += ratio_) {
                 const qreal x = 64 + sixtyFourth / 64.0;
-                if (picture.InkMeets(first, x, second, x + advance)) {
-                    return std::nullopt;
+                if (InkMeets(first, x, second, x + advance)) {
+                    return false;
                 }
             }
         }
     }
     // The proof: every glyph, put together, as the painter draws it.
     QRect changed;
-    if (!picture.Show(EveryCharacter, changed) || picture.picture_ != picture.Painted(EveryCharacter)) {
-        return std::nullopt;
-    }
-    return picture;
+    const bool proven = Show(EveryCharacter, changed) && picture_ == Painted(EveryCharacter);
+    Forget();
+    return proven;
 }
 
 ReadingPicture::ReadingPicture(const ReadingLayout& layout, const QRect& inside, int ratio, QColor background,
-                               QColor text)
-    : layout_(layout), inside_(inside), ratio_(ratio), background_(background), text_(text),
-      picture_(inside.size() * ratio, QImage::Format_RGB32)
+                               QColor text, Places places)
+    : layout_(layout), inside_(inside), ratio_(ratio), background_(background), text_(text), places_(places),
+      placeCount_(places == Places::Quarters ? 4 : 64 / ratio), picture_(inside.size() * ratio, QImage::Format_RGB32)
 {
     baseline_ = (layout_.Pen(inside_, 0).y() - inside_.y()) * ratio_;
     const qreal baselineFraction = baseline_ - std::floor(baseline_);
     const QRgb backgroundPixel = background_.rgb();
     // Each glyph painted alone on the background, in a picture of its own
-    // with two pixels around its ink, its pen on whole pixels but for the
-    // quarter it falls on; then only where it has ink is kept.
-    tiles_.reserve(static_cast<std::size_t>(layout_.CharacterCount() * Quarters));
+    // with two pixels around its ink, its pen on whole pixels but for each
+    // place between two pixels it can fall on; then only where it has ink
+    // is kept.
+    tiles_.reserve(static_cast<std::size_t>(layout_.CharacterCount() * placeCount_));
     for (int character = 0; character < layout_.CharacterCount(); ++character) {
         const QRectF ink = layout_.Ink(character);
         const int left = static_cast<int>(std::ceil(-ink.left() * ratio_)) + 2;
@@ -173,13 +190,13 @@ ReadingPicture::ReadingPicture(const ReadingLayout& layout, const QRect& inside,
         glyph.setRawFont(layout_.font());
         glyph.setGlyphIndexes({layout_.Glyph(character)});
         glyph.setPositions({QPointF(0, 0)});
-        for (int quarter = 0; quarter < Quarters; ++quarter) {
+        for (int place = 0; place < placeCount_; ++place) {
             QImage painted(size, QImage::Format_RGB32);
             painted.fill(background_);
             painted.setDevicePixelRatio(ratio_);
             QPainter painter(&painted);
             painter.setPen(QPen(text_));
-            const QPointF pen(left + qreal(quarter) / Quarters, top + baselineFraction);
+            const QPointF pen(left + qreal(place) / placeCount_, top + baselineFraction);
             painter.drawGlyphRun(pen / ratio_, glyph);
             painter.end();
             painted.setDevicePixelRatio(1);
@@ -219,22 +236,25 @@ QImage ReadingPicture::Painted(QStringView text) const
 
 // Where `character`'s ink goes in the picture with its pen at `x` (device
 // pixels, from the picture's left) on the baseline, and the tile that has
-// it: the painter puts a glyph on the whole pixel left of its pen, drawn for
-// the quarter of a pixel its pen falls on, counted from its place in
-// 1/64 px plus one 1/64 (the last 1/64 of a pixel counts as the next
-// pixel's start).
+// it: the painter puts a glyph on the whole pixel left of its pen. From its
+// cache it draws the glyph made for the quarter of a pixel its pen falls
+// on, counted from its place in 1/64 px plus one 1/64 (the last 1/64 of a
+// pixel counts as the next pixel's start); an outline it fills where it is.
 QRect ReadingPicture::Place(int character, qreal x, const Tile** tile) const
 {
     const auto fixed = static_cast<qint64>(std::floor(x * 64));
     auto whole = static_cast<int>(fixed >> 6);
-    auto quarter = static_cast<int>(((fixed & 63) + 1) * Quarters / 64);
-    if (fixed == 0) {
-        quarter = 0;
-    } else if (quarter == Quarters) {
-        ++whole;
-        quarter = 0;
+    int place = 0;
+    if (places_ == Places::Exact) {
+        place = static_cast<int>(fixed & 63) * placeCount_ / 64;
+    } else if (fixed != 0) {
+        place = static_cast<int>(((fixed & 63) + 1) * placeCount_ / 64);
+        if (place == placeCount_) {
+            ++whole;
+            place = 0;
+        }
     }
-    const Tile& placed = tiles_[static_cast<std::size_t>(character * Quarters + quarter)];
+    const Tile& placed = tiles_[static_cast<std::size_t>(character * placeCount_ + place)];
     if (tile) {
         *tile = &placed;
     }

@@ -80,11 +80,13 @@ class ReadingPicture {
 public:
     // The picture of the inside `inside` (in the display's pixels) of a
     // display whose device has `ratio` device pixels to a pixel, opaque
-    // `background`, text in opaque `text`. Draws each character's glyph at
-    // each quarter pixel a glyph can fall on. None when the glyphs put
-    // together do not give what the painter draws (a screen's sub-pixel
-    // anti-aliasing, a gamma for text, a ratio that is not whole): the
-    // display then paints every reading itself.
+    // `background`, text in opaque `text`. Paints each character's glyph
+    // alone at each place between two pixels a glyph can fall on (each
+    // quarter, or each 1/64 px the ratio allows), and keeps where it has
+    // ink. None when the pieces put together would not give what the
+    // painter draws (two neighbours whose ink meets, which the painter
+    // mixes; a proof reading that differs): the display then paints every
+    // reading itself.
     static std::optional<ReadingPicture> Make(const ReadingLayout& layout, const QRect& inside, int ratio,
                                               QColor background, QColor text);
 
@@ -102,7 +104,13 @@ public:
     QImage Painted(QStringView text) const;
 
 private:
-    ReadingPicture(const ReadingLayout& layout, const QRect& inside, int ratio, QColor background, QColor text);
+    // Where the painter puts a glyph between two pixels: at the quarter its
+    // pen falls on, or exactly (at a multiple of the ratio's 1/64 px).
+    enum class Places { Quarters, Exact };
+
+    ReadingPicture(const ReadingLayout& layout, const QRect& inside, int ratio, QColor background, QColor text,
+                   Places places);
+    bool Proven();  // whether the pieces give the painter's pixels
 
     // Where a glyph drawn alone on the background has ink, with its pen at
     // `pen` in the tile.
@@ -110,7 +118,6 @@ private:
         QImage image;
         QPoint pen;
     };
-    static constexpr int Quarters = 4;  // where a glyph falls between two pixels, as the painter tells them
 
     void Put(const Tile& tile, const QPoint& at);
     bool InkMeets(int first, qreal firstX, int second, qreal secondX) const;
@@ -122,8 +129,10 @@ private:
     int ratio_ = 1;
     QColor background_;
     QColor text_;
-    qreal baseline_ = 0;       // the pen's height in the picture, device px
-    std::vector<Tile> tiles_;  // [character * Quarters + quarter]
+    qreal baseline_ = 0;  // the pen's height in the picture, device px
+    Places places_;
+    int placeCount_;           // places between two pixels a glyph is painted at
+    std::vector<Tile> tiles_;  // [character * placeCount_ + place]
     QImage picture_;
     bool shown_ = false;
     QString reading_;

@@ -600,20 +600,15 @@ void WindowTest::stopwatchDisplay()
 // The running stopwatch's pictures, put together from glyphs painted once,
 // are pixel for pixel what the display paints for each reading, and each
 // new one says where it changed: every pixel that differs from the reading
-// before lies in it. On a screen with twice the pixels
-// (window_tests_scale2) there is a picture only where it is exact.
+// before lies in it. On a screen with twice the pixels as well
+// (window_tests_scale2), where the painter fills the larger glyphs as
+// outlines at their exact places.
 void WindowTest::stopwatchPicture()
 {
     TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     StopwatchDisplay& display = *window.StaticText2;
     std::optional<ReadingPicture> picture = display.MakePicture();
-    if (display.devicePixelRatio() != 1 && !picture) {
-        // With twice the pixels the painter places the glyphs otherwise
-        // than the picture would: it found out (its proof) and made none, so
-        // the display paints every reading itself there.
-        return;
-    }
     QVERIFY(picture);
 
     QImage shown;
