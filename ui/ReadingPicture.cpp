@@ -169,12 +169,12 @@ bool ReadingPicture::Proven()
 
 ReadingPicture::ReadingPicture(const ReadingLayout& layout, const QRect& inside, int ratio, QColor background,
                                QColor text, Places places)
-    : layout_(layout), inside_(inside), ratio_(ratio), background_(background), text_(text), places_(places),
-      placeCount_(places == Places::Quarters ? 4 : 64 / ratio), picture_(inside.size() * ratio, QImage::Format_RGB32)
+    : layout_(layout), inside_(inside), ratio_(ratio), background_(background), backgroundPixel_(background.rgb()),
+      text_(text), places_(places), placeCount_(places == Places::Quarters ? 4 : 64 / ratio),
+      picture_(inside.size() * ratio, QImage::Format_RGB32)
 {
     baseline_ = (layout_.Pen(inside_, 0).y() - inside_.y()) * ratio_;
     const qreal baselineFraction = baseline_ - std::floor(baseline_);
-    const QRgb backgroundPixel = background_.rgb();
     // Each glyph painted alone on the background, in a picture of its own
     // with two pixels around its ink, its pen on whole pixels but for each
     // place between two pixels it can fall on; then only where it has ink
@@ -204,7 +204,7 @@ ReadingPicture::ReadingPicture(const ReadingLayout& layout, const QRect& inside,
             for (int y = 0; y < size.height(); ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
                 for (int x = 0; x < size.width(); ++x) {
-                    if (line[x] != backgroundPixel) {
+                    if (line[x] != backgroundPixel_) {
                         inked |= QRect(x, y, 1, 1);
                     }
                 }
@@ -292,10 +292,9 @@ bool ReadingPicture::Show(QStringView text, QRect& changed)
     changed &= all;
     // The background, then each glyph's ink where it falls: no two
     // glyphs' ink meets (see Make).
-    const quint32 background = background_.rgb();
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
         auto* line = reinterpret_cast<quint32*>(picture_.scanLine(y));
-        std::fill(line + changed.left(), line + changed.right() + 1, background);
+        std::fill(line + changed.left(), line + changed.right() + 1, backgroundPixel_);
     }
     for (int i = 0; i < laid.count; ++i) {
         const Tile* tile = nullptr;
@@ -317,11 +316,10 @@ bool ReadingPicture::InkMeets(int first, qreal firstX, int second, qreal secondX
     const QRect oneAt = Place(first, firstX, &one);
     const QRect otherAt = Place(second, secondX, &other);
     const QRect both = oneAt & otherAt;
-    const QRgb background = background_.rgb();
     for (int y = both.top(); y <= both.bottom(); ++y) {
         for (int x = both.left(); x <= both.right(); ++x) {
-            if (one->image.pixel(x - oneAt.x(), y - oneAt.y()) != background &&
-                other->image.pixel(x - otherAt.x(), y - otherAt.y()) != background) {
+            if (one->image.pixel(x - oneAt.x(), y - oneAt.y()) != backgroundPixel_ &&
+                other->image.pixel(x - otherAt.x(), y - otherAt.y()) != backgroundPixel_) {
                 return true;
             }
         }
@@ -332,13 +330,12 @@ bool ReadingPicture::InkMeets(int first, qreal firstX, int second, qreal secondX
 void ReadingPicture::Put(const Tile& tile, const QPoint& at)
 {
     const QRect place = QRect(at, tile.image.size()) & picture_.rect();
-    const QRgb background = background_.rgb();
     for (int y = place.top(); y <= place.bottom(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(tile.image.constScanLine(y - at.y()));
         auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
         for (int x = place.left(); x <= place.right(); ++x) {
             const QRgb pixel = from[x - at.x()];
-            if (pixel != background) {
+            if (pixel != backgroundPixel_) {
                 to[x] = pixel;
             }
         }

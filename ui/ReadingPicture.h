@@ -128,6 +128,7 @@ private:
     QRect inside_;
     int ratio_ = 1;
     QColor background_;
+    QRgb backgroundPixel_;
     QColor text_;
     qreal baseline_ = 0;  // the pen's height in the picture, device px
     Places places_;

@@ -39,7 +39,7 @@ void StopwatchDisplay::setText(const QString& text)
     if (text == text_) {
         return;
     }
-    if (state_ == Glyphs::Unprepared && isVisible()) {
+    if (!glyphsPrepared_ && isVisible()) {
         PrepareGlyphs();  // when the reading first changes on screen, not for the first picture
     }
     const QRect before = InkRect();
@@ -76,7 +76,7 @@ void StopwatchDisplay::paintEvent(QPaintEvent* event)
 void StopwatchDisplay::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        state_ = Glyphs::Unprepared;
+        glyphsPrepared_ = false;
         layout_.reset();
         laid_ = false;
         Unfollow();
@@ -117,7 +117,7 @@ bool StopwatchDisplay::eventFilter(QObject* watched, QEvent* event)
 void StopwatchDisplay::PrepareGlyphs()
 {
     layout_ = ReadingLayout::Prepare(font(), this, TextTop(*this));
-    state_ = layout_ ? Glyphs::Ready : Glyphs::Unusable;
+    glyphsPrepared_ = true;
     if (layout_) {
         glyphs_.setRawFont(layout_->font());
     }
@@ -136,13 +136,9 @@ QRect StopwatchDisplay::InkRect() const
 
 // ------------------------------------------------------------ following the clock
 
-void StopwatchDisplay::setRunning(const std::optional<StopwatchRun>& run, const MonotonicClock& clock,
-                                  std::chrono::nanoseconds frame)
+void StopwatchDisplay::setRunning(const std::optional<StopwatchRun>& run, std::chrono::nanoseconds frame)
 {
     run_ = run;
-    if (!clock_) {
-        clock_ = clock;
-    }
     if (frame != frame_) {
         frame_ = frame;
         Unfollow();
@@ -174,7 +170,7 @@ bool StopwatchDisplay::followsClock()
 
 std::optional<ReadingPicture> StopwatchDisplay::MakePicture()
 {
-    if (state_ == Glyphs::Unprepared) {
+    if (!glyphsPrepared_) {
         PrepareGlyphs();
     }
     const QBrush background = palette().brush(backgroundRole());

@@ -41,13 +41,13 @@ public:
     // inside for a text not made of the readings' characters).
     void setText(const QString& text);
 
-    // The stopwatch runs (`run`) or stands (none); its clock is `clock`,
-    // which any thread may read. While it runs and the display is on
-    // screen, the display follows the clock by itself at `frame` where it
-    // can (see StopwatchFrames), and setText then comes only for the
-    // counters.
-    void setRunning(const std::optional<StopwatchRun>& run, const MonotonicClock& clock,
-                    std::chrono::nanoseconds frame);
+    // The stopwatch's clock, which any thread may read.
+    void setClock(MonotonicClock clock) { clock_ = std::move(clock); }
+    // The stopwatch runs (`run`) or stands (none). While it runs and the
+    // display is on screen, the display follows the clock by itself at
+    // `frame` where it can (see StopwatchFrames), and setText then comes
+    // only for the counters.
+    void setRunning(const std::optional<StopwatchRun>& run, std::chrono::nanoseconds frame);
     // Whether the display can follow a running stopwatch by itself here.
     bool followsClock();
     // The picture of the inside put together from glyphs, for this font,
@@ -65,8 +65,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Glyphs { Unprepared, Ready, Unusable };
-
     void PrepareGlyphs();
     QPointF pen() const;    // where a QLabel would put the pen of the laid text
     QRect InkRect() const;  // where the shown text may have pixels, in the inside
@@ -83,8 +81,9 @@ private:
 
     QString text_;
 
-    // The readings' characters, laid out once.
-    Glyphs state_ = Glyphs::Unprepared;
+    // The readings' characters, laid out once (none for a font that leaves
+    // the readings to the text layout).
+    bool glyphsPrepared_ = false;
     std::optional<ReadingLayout> layout_;
 
     // text_ put together from them; no allocation for a new reading.

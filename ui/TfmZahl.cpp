@@ -70,7 +70,7 @@ TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
 
 TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      elapsed_(std::move(elapsed)), game_(*this, *this, std::move(clock), elapsed_)
+      game_(*this, *this, std::move(clock), elapsed)
 {
     LoadEmbeddedFonts();
 
@@ -83,6 +83,7 @@ TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, Monotonic
     InstallAccessibleInterfaces();
 
     Build();
+    StaticText2->setClock(std::move(elapsed));
 
     // The client area centred on the primary screen, in whole pixels, never
     // beyond its top or left edge; the frame, if any, lies around it.
@@ -485,7 +486,7 @@ int TfmZahl::StopwatchInterval()
 
 void TfmZahl::FollowStopwatch()
 {
-    StaticText2->setRunning(game_.StopwatchRunning(), elapsed_, FrameTime());
+    StaticText2->setRunning(game_.StopwatchRunning(), FrameTime());
     if (Timer2->isActive()) {
         const int interval = StopwatchInterval();
         if (Timer2->interval() != interval) {

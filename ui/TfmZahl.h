@@ -200,7 +200,6 @@ private:
     int StopwatchInterval();
     std::chrono::nanoseconds FrameTime() const;
 
-    MonotonicClock elapsed_;  // the stopwatch's clock
     Game game_;
     std::map<ControlId, QObject*> controls_;
     void DecodeWhenShown(ControlId id);  // an overlay's or the cover's picture, at its first showing
