@@ -56,7 +56,6 @@ public:
     bool Won() const { return won_; }
     bool HelpShown() const { return helpShown_; }
     bool HardMode() const { return hardMode_; }
-    std::optional<StopwatchRun> StopwatchRunning() const { return stopwatch_.Running(); }
 
     // The last row of a game: 3 on the hard level, 5 (the top row) on the easy one.
     static constexpr int HardLastRow = 3;

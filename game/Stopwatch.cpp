@@ -39,43 +39,24 @@ void Stopwatch::Tick() { Show(Elapsed()); }
 
 std::chrono::nanoseconds Stopwatch::Elapsed() const
 {
-    const std::optional<StopwatchRun> run = Running();
-    return run ? run->Elapsed(clock_()) : ranBefore_;
-}
-
-std::optional<StopwatchRun> Stopwatch::Running() const
-{
-    if (!runningSince_) {
-        return std::nullopt;
-    }
-    return StopwatchRun{ranBefore_, *runningSince_};
-}
-
-Stopwatch::Counters Stopwatch::CountersAfter(std::chrono::nanoseconds elapsed)
-{
-    const auto hundredths = static_cast<std::int64_t>(elapsed / std::chrono::milliseconds(10));
-    return {static_cast<std::int32_t>(hundredths % 10), static_cast<std::int32_t>(hundredths / 10 % 10),
-            static_cast<std::int32_t>(hundredths / 100)};
+    return runningSince_ ? ranBefore_ + (clock_() - *runningSince_) : ranBefore_;
 }
 
 void Stopwatch::Show(std::chrono::nanoseconds elapsed)
 {
-    const Counters now = CountersAfter(elapsed);
-    if (now.seconds == Seconds && now.tenths == Tenths && now.hundredths == Hundredths) {
+    const auto hundredths = static_cast<std::int64_t>(elapsed / std::chrono::milliseconds(10));
+    const auto seconds = static_cast<std::int32_t>(hundredths / 100);
+    const auto tenths = static_cast<std::int32_t>(hundredths / 10 % 10);
+    const auto rest = static_cast<std::int32_t>(hundredths % 10);
+    if (seconds == Seconds && tenths == Tenths && rest == Hundredths) {
         return;  // the display shows this reading already
     }
-    Seconds = now.seconds;
-    Tenths = now.tenths;
-    Hundredths = now.hundredths;
+    Seconds = seconds;
+    Tenths = tenths;
+    Hundredths = rest;
     window_.SetText(StaticText(2), Reading());
 }
 
 std::string Stopwatch::Reading() const { return Texts::StopwatchReading(Seconds, Tenths, Hundredths); }
-
-std::string Stopwatch::ReadingAfter(std::chrono::nanoseconds elapsed)
-{
-    const Counters after = CountersAfter(elapsed);
-    return Texts::StopwatchReading(after.seconds, after.tenths, after.hundredths);
-}
 
 }  // namespace quirindo

@@ -19,16 +19,6 @@ namespace quirindo {
 // never jumping with the calendar time.
 using MonotonicClock = std::function<std::chrono::nanoseconds()>;
 
-// A running stopwatch: its reading at clock time `now` is ranBefore plus the
-// time since `since`.
-struct StopwatchRun {
-    std::chrono::nanoseconds ranBefore{0};  // run time up to the last stop
-    std::chrono::nanoseconds since{0};      // the clock at the start
-
-    std::chrono::nanoseconds Elapsed(std::chrono::nanoseconds now) const { return ranBefore + (now - since); }
-    bool operator==(const StopwatchRun&) const = default;
-};
-
 class Stopwatch {
 public:
     Stopwatch(GameWindow& window, MonotonicClock clock) : window_(window), clock_(std::move(clock)) {}
@@ -47,11 +37,6 @@ public:
 
     // "<Seconds>,<Tenths><Hundredths> s", e.g. "0,07 s", "125,04 s".
     std::string Reading() const;
-    // The reading after `elapsed`: whole hundredths, the rest cut off.
-    static std::string ReadingAfter(std::chrono::nanoseconds elapsed);
-
-    // While it runs: where its reading comes from; none while stopped.
-    std::optional<StopwatchRun> Running() const;
 
     // The reading: whole hundredths of a second that have passed.
     std::int32_t Hundredths = 0;  // 0..9
@@ -61,10 +46,6 @@ public:
 private:
     std::chrono::nanoseconds Elapsed() const;
     void Show(std::chrono::nanoseconds elapsed);
-    struct Counters {
-        std::int32_t hundredths, tenths, seconds;
-    };
-    static Counters CountersAfter(std::chrono::nanoseconds elapsed);
 
     GameWindow& window_;
     MonotonicClock clock_;

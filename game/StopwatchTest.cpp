@@ -26,8 +26,6 @@ TEST(StopwatchReading, IsTheTimeThatHasPassedInWholeHundredths)
         watch.Tick();
         EXPECT_EQ(board.Text(StaticText(2)), reading) << elapsed.count() << " ns";
         EXPECT_EQ(watch.Reading(), reading);
-        // What a display that follows the clock by itself would show.
-        EXPECT_EQ(Stopwatch::ReadingAfter(watch.Running()->Elapsed(now)), reading);
     }
 }
 
@@ -75,14 +73,14 @@ TEST_F(RunningStopwatch, StartsStopsAndResetsThroughTimer2)
     watch.Stop();  // the last reading is taken at the stop, between two ticks
     EXPECT_FALSE(board.Enabled(Timer(2)));
     EXPECT_EQ(Display(), "1,23 s");
-    EXPECT_FALSE(watch.Running());
 
     Wait(10s);  // a stopped stopwatch keeps its reading
     watch.Tick();
     EXPECT_EQ(Display(), "1,23 s");
     watch.Start();  // and runs on from it
     Wait(1s);
-    EXPECT_EQ(watch.Running()->Elapsed(now), 2239ms);
+    watch.Tick();
+    EXPECT_EQ(Display(), "2,23 s");
     watch.Stop();
 
     watch.Reset();
@@ -93,9 +91,6 @@ TEST_F(RunningStopwatch, StartsStopsAndResetsThroughTimer2)
     Wait(10ms);
     watch.Tick();
     EXPECT_EQ(Display(), "0,01 s");
-    Wait(1s);
-    watch.Reset();  // a running stopwatch goes on from 0
-    EXPECT_EQ(watch.Running()->Elapsed(now), 0ms);
 }
 
 }  // namespace

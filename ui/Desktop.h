@@ -5,7 +5,6 @@
 #pragma once
 
 class QTranslator;
-class QWidget;
 
 namespace quirindo {
 
@@ -18,12 +17,6 @@ extern const char* const ApplicationId;
 // window (WM_CLASS), on Wayland the desktop file name becomes its app id.
 // Docks and task bars match a window to its launcher by either.
 void SetApplicationId();
-
-// On X11, names the desktop entry on the window itself as well
-// (_KDE_NET_WM_DESKTOP_FILE), as Qt does only through KDE's own platform
-// plugin. Creates the window's native handle; call before it is shown.
-// Elsewhere it does nothing.
-void PublishDesktopFileName(QWidget& window);
 
 // Loads Qt's translation of its own texts (a field's context menu, standard
 // buttons) for the user's language into `translator` and installs it.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StopwatchDisplay.h"
 
-#include "ui/StopwatchFrames.h"
-
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -10,9 +8,6 @@
 #include <QPen>
 #include <QStyle>
 #include <QStyleOption>
-#include <QWindow>
-
-#include <cmath>
 
 namespace quirindo {
 
@@ -31,8 +26,6 @@ StopwatchDisplay::StopwatchDisplay(QWidget* parent) : QFrame(parent)
     // Every pixel is painted here, the background included.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
-
-StopwatchDisplay::~StopwatchDisplay() = default;
 
 void StopwatchDisplay::setText(const QString& text)
 {
@@ -53,7 +46,8 @@ void StopwatchDisplay::setText(const QString& text)
 
 void StopwatchDisplay::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);  // clipped to the region that needs painting
+    QPainter painter(this);                         // clipped to the region that needs painting
+    painter.setLayoutDirection(layoutDirection());  // the painter starts with the application's
     painter.fillRect(rect(), palette().brush(backgroundRole()));
     if (!contentsRect().contains(event->rect())) {
         drawFrame(&painter);  // shown or uncovered: the frame too, not only a new text
@@ -79,37 +73,8 @@ void StopwatchDisplay::changeEvent(QEvent* event)
         glyphsPrepared_ = false;
         layout_.reset();
         laid_ = false;
-        Unfollow();
     }
     QFrame::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::ActivationChange:
-    case QEvent::EnabledChange:
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange: Follow(); break;
-    default: break;
-    }
-}
-
-void StopwatchDisplay::showEvent(QShowEvent* event)
-{
-    QFrame::showEvent(event);
-    Follow();
-}
-
-void StopwatchDisplay::hideEvent(QHideEvent* event)
-{
-    Follow();
-    QFrame::hideEvent(event);
-}
-
-bool StopwatchDisplay::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == watchedWindow_ && event->type() == QEvent::Expose) {
-        Follow();  // on screen again, or no longer
-    }
-    return QFrame::eventFilter(watched, event);
 }
 
 // Lays out every character of the readings beside every other, once (see
@@ -132,87 +97,6 @@ QRect StopwatchDisplay::InkRect() const
     }
     // A pixel more on each side for the edge of an anti-aliased glyph.
     return glyphsLaid_.ink.translated(pen()).toAlignedRect().adjusted(-1, -1, 1, 1) & contentsRect();
-}
-
-// ------------------------------------------------------------ following the clock
-
-void StopwatchDisplay::setRunning(const std::optional<StopwatchRun>& run, std::chrono::nanoseconds frame)
-{
-    run_ = run;
-    if (frame != frame_) {
-        frame_ = frame;
-        Unfollow();
-    }
-    Follow();
-}
-
-quint32 StopwatchDisplay::followingWindow() const { return frames_ && frames_->Running() ? frames_->window() : 0; }
-
-bool StopwatchDisplay::followsClock()
-{
-    if (!frames_ && !framesUnusable_ && isVisible() && clock_ && frame_.count() > 0) {
-        framesLook_ = CurrentLook();
-        std::optional<ReadingPicture> picture;
-        if (StopwatchFrames::Available()) {
-            picture = MakePicture();
-        }
-        if (picture) {
-            frames_ = StopwatchFrames::Create(*this, contentsRect(), std::move(*picture), clock_, frame_);
-        }
-        framesUnusable_ = !frames_;
-        if (frames_ && window()->windowHandle() && watchedWindow_ != window()->windowHandle()) {
-            watchedWindow_ = window()->windowHandle();
-            watchedWindow_->installEventFilter(this);
-        }
-    }
-    return frames_ != nullptr;
-}
-
-std::optional<ReadingPicture> StopwatchDisplay::MakePicture()
-{
-    if (!glyphsPrepared_) {
-        PrepareGlyphs();
-    }
-    const QBrush background = palette().brush(backgroundRole());
-    const QBrush text = palette().brush(foregroundRole());
-    const qreal ratio = devicePixelRatioF();
-    if (!layout_ || background.style() != Qt::SolidPattern || text.style() != Qt::SolidPattern ||
-        ratio != std::floor(ratio)) {
-        return std::nullopt;
-    }
-    return ReadingPicture::Make(*layout_, contentsRect(), static_cast<int>(ratio), background.color(), text.color());
-}
-
-void StopwatchDisplay::Follow()
-{
-    const QWindow* shown = window()->windowHandle();
-    const bool follow = run_ && clock_ && isVisible() && isEnabled() && shown && shown->isExposed();
-    if (!follow) {
-        if (frames_) {
-            frames_->Stop();
-        }
-        return;
-    }
-    if ((frames_ || framesUnusable_) && CurrentLook() != framesLook_) {
-        Unfollow();  // the colour group of the window's state, or the screen, changed: try anew
-    }
-    if (followsClock()) {
-        frames_->Start(*run_);
-    }
-}
-
-StopwatchDisplay::Look StopwatchDisplay::CurrentLook() const
-{
-    return {palette().brush(backgroundRole()).color().rgba(), palette().brush(foregroundRole()).color().rgba(),
-            devicePixelRatioF()};
-}
-
-// The frames were made for a look (colours, font, pixels to a device
-// pixel, frame time) that is no more: new ones when next needed.
-void StopwatchDisplay::Unfollow()
-{
-    frames_.reset();
-    framesUnusable_ = false;
 }
 
 }  // namespace quirindo

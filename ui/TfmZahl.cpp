@@ -6,6 +6,7 @@
 #include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/StopwatchDisplay.h"
+#include "ui/StopwatchPace.h"
 
 #include "log/ActivityLog.h"
 #include "platform/AppData.h"
@@ -40,10 +41,6 @@ bool IsOverlayControl(ControlId id)
     return design != WindowDesign.end() && IsOverlay(design->picture);
 }
 
-// Timer2's interval while the stopwatch's display follows the clock by
-// itself, ms.
-constexpr int CountersTick = 1000;
-
 // "12" of the stopwatch's reading "12,34 s".
 QString WholeSeconds(const QString& reading) { return reading.left(reading.indexOf(u',')); }
 
@@ -70,7 +67,7 @@ TfmZahl::TfmZahl(SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
 
 TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, MonotonicClock elapsed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      game_(*this, *this, std::move(clock), elapsed)
+      game_(*this, *this, std::move(clock), std::move(elapsed))
 {
     LoadEmbeddedFonts();
 
@@ -79,11 +76,15 @@ TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, Monotonic
     setFixedSize(ClientWidth, ClientHeight);
     setFont(DesignFont(FontRole::Window));
     setPalette(DesignPalette());  // whatever the desktop's palette
+    // Every control has its place in the design, and the fields' drop-down
+    // arrows are on their right, whatever the language's direction (Qt's
+    // Arabic or Hebrew texts would turn the window's layout round).
+    setLayoutDirection(Qt::LeftToRight);
     setAutoFillBackground(true);
     InstallAccessibleInterfaces();
 
     Build();
-    StaticText2->setClock(std::move(elapsed));
+    stopwatchPace_ = std::make_unique<StopwatchPace>(*Timer2, *StaticText2);
 
     // The client area centred on the primary screen, in whole pixels, never
     // beyond its top or left edge; the frame, if any, lies around it.
@@ -161,9 +162,6 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
 
     if (auto* timer = qobject_cast<QTimer*>(control)) {
         timer->setInterval(design.interval);
-        if (design.id == Timer(2)) {
-            stopwatchTick_ = design.interval;
-        }
         timer->setTimerType(Qt::PreciseTimer);  // the stopwatch keeps pace where the system allows
         const auto handler = design.handler;
         connect(timer, &QTimer::timeout, this, [this, handler] { (this->*handler)(); });
@@ -257,16 +255,19 @@ QWidget* TfmZahl::widget(ControlId id) const
 void TfmZahl::SetEnabled(ControlId id, bool enabled)
 {
     if (id.kind == ControlKind::Timer) {
+        if (id == Timer(2)) {
+            if (enabled) {
+                stopwatchPace_->Start();
+            } else {
+                stopwatchPace_->Stop();
+                TellStopwatchReading();  // where it stopped
+            }
+            return;
+        }
         auto* timer = static_cast<QTimer*>(control(id));
         if (!enabled) {
             timer->stop();  // the interval in progress is discarded
-            if (timer == Timer2) {
-                TellStopwatchReading();  // where it stopped
-            }
         } else if (!timer->isActive()) {
-            if (timer == Timer2) {
-                timer->setInterval(StopwatchInterval());
-            }
             timer->start();  // a running timer goes on unchanged
         }
         return;
@@ -461,37 +462,6 @@ void TfmZahl::Run(void (Game::*handler)())
         RunUnattended(call);
     } else {
         RunHandler(this, call);
-    }
-    FollowStopwatch();
-}
-
-// The stopwatch's display shows a new reading at each frame of the screen
-// (no more often than Timer2's designed tick). Where it follows the running
-// stopwatch's clock by itself, Timer2 only keeps the counters, and a
-// screen reader's reading, up to date, once a second.
-std::chrono::nanoseconds TfmZahl::FrameTime() const
-{
-    const qreal rate = screen()->refreshRate();
-    const std::chrono::nanoseconds frame(rate > 0 ? static_cast<std::int64_t>(std::ceil(1e9 / rate)) : 0);
-    return std::max<std::chrono::nanoseconds>(std::chrono::milliseconds(stopwatchTick_), frame);
-}
-
-int TfmZahl::StopwatchInterval()
-{
-    if (StaticText2->followsClock()) {
-        return CountersTick;
-    }
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(FrameTime()).count());
-}
-
-void TfmZahl::FollowStopwatch()
-{
-    StaticText2->setRunning(game_.StopwatchRunning(), FrameTime());
-    if (Timer2->isActive()) {
-        const int interval = StopwatchInterval();
-        if (Timer2->interval() != interval) {
-            Timer2->setInterval(interval);
-        }
     }
 }
 

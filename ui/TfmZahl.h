@@ -18,6 +18,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -29,6 +30,7 @@ namespace quirindo {
 
 class BevelPanel;
 class StopwatchDisplay;
+class StopwatchPace;
 
 // The calendar time in whole seconds since 1970-01-01 00:00:00 UTC.
 inline std::int64_t SystemSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -196,13 +198,11 @@ private:
     void OverlayHiding(ControlId overlay);
     void UpdateRestartDescription();
     void TellStopwatchReading();
-    void FollowStopwatch();
-    int StopwatchInterval();
-    std::chrono::nanoseconds FrameTime() const;
 
     Game game_;
     std::map<ControlId, QObject*> controls_;
-    void DecodeWhenShown(ControlId id);  // an overlay's or the cover's picture, at its first showing
+    std::unique_ptr<StopwatchPace> stopwatchPace_;  // runs Timer2
+    void DecodeWhenShown(ControlId id);             // an overlay's or the cover's picture, at its first showing
 
     std::map<Picture, QPixmap> pictures_;        // the marks' pictures
     std::map<ControlId, Picture> undecoded_;     // overlays and cover not yet shown
@@ -210,7 +210,6 @@ private:
     QPointer<QWidget> focusBeforeOverlay_;       // where the keyboard was when a picture covered the board
     QPointer<QWidget> rowResultField_;           // the digit field whose description tells a checked row's result
     QString toldStopwatchSeconds_;               // the whole seconds of the reading last told to a screen reader
-    int stopwatchTick_ = 0;                      // Timer2's interval by design, in ms
     bool activated_ = false;                     // FormActivate has run
     bool checking_ = false;                      // a row's check is running
     bool closeQueried_ = false;                  // FormCloseQuery has run

@@ -6,8 +6,8 @@
 #include "tests/support/PictureMatch.h"
 #include "tests/support/WindowDriving.h"
 #include "ui/BevelPanel.h"
-#include "ui/ReadingPicture.h"
 #include "ui/StopwatchDisplay.h"
+#include "ui/StopwatchPace.h"
 #include "ui/TfmZahl.h"
 
 #include <QAbstractItemView>
@@ -24,10 +24,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <utility>
+
 using namespace quirindo;
 using quirindo::testing::PictureDifference;
 using quirindo::testing::ShowAndActivate;
 using quirindo::testing::TypeGuess;
+using quirindo::testing::WaitBound;
 
 namespace {
 
@@ -126,7 +130,7 @@ private slots:
     void wholeGame();
 
     void stopwatchDisplay();
-    void stopwatchPicture();
+    void runningStopwatch();
 
 private:
     // The log's place for every window of these tests, in place of the
@@ -264,6 +268,20 @@ void WindowTest::windowProperties()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(window.geometry().topLeft(),
              QPoint(screen.x() + (screen.width() - 616) / 2, screen.y() + (screen.height() - 487) / 2));
+
+    // The board is the same under a language written from right to left,
+    // whose translation of Qt's texts turns the application's direction.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TfmZahl rightToLeft(appDataFolder(), [] { return FixedSecond; });
+    ShowAndActivate(rightToLeft);
+    const QImage underRightToLeft = rightToLeft.grab().toImage();
+    rightToLeft.SetText(StaticText(2), "12,34 s");
+    const QImage readingUnderRightToLeft = rightToLeft.grab().toImage();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    ShowAndActivate(window);
+    QCOMPARE(underRightToLeft, window.grab().toImage());
+    window.SetText(StaticText(2), "12,34 s");
+    QCOMPARE(readingUnderRightToLeft, window.grab().toImage());
 }
 
 // ----------------------------------------------------------- keyboard
@@ -597,48 +615,58 @@ void WindowTest::stopwatchDisplay()
     QVERIFY(compareShown(QStringLiteral("17,42 s")));
 }
 
-// The running stopwatch's pictures, put together from glyphs painted once,
-// are pixel for pixel what the display paints for each reading, and each
-// new one says where it changed: every pixel that differs from the reading
-// before lies in it. On a screen with twice the pixels as well
-// (window_tests_scale2), where the painter fills the larger glyphs as
-// outlines at their exact places.
-void WindowTest::stopwatchPicture()
+// The running stopwatch as the screen shows it, here and on a real X
+// server (e2e_window): Timer2 ticks at the screen's frame time, and each
+// tick shows the reading of the clock, whatever the ticks have been. The
+// test moves the stopwatch's clock and waits for the exact reading on the
+// screen, painted as the display paints it. The legend hides the display
+// while the clock goes on; once it ends, the display shows the clock again.
+// The winning row stops the stopwatch at its last reading.
+void WindowTest::runningStopwatch()
 {
-    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
+    using namespace std::chrono_literals;
+    std::chrono::nanoseconds now{0};  // the stopwatch's clock
+    TfmZahl window(
+        appDataFolder(), [] { return FixedSecond; }, [&now] { return now; });
     ShowAndActivate(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window, WaitBound));
     StopwatchDisplay& display = *window.StaticText2;
-    std::optional<ReadingPicture> picture = display.MakePicture();
-    QVERIFY(picture);
-
-    QImage shown;
-    struct Run {
-        int from, to, step;  // hundredths
-    };
-    for (const Run run : {Run{0, 120, 1}, Run{1390, 1520, 2}, Run{7390, 7520, 3}, Run{9985, 10015, 1},
-                          Run{99999, 100001, 1}, Run{0, 0, 1}}) {
-        for (int hundredths = run.from; hundredths <= run.to; hundredths += run.step) {
-            const QString reading = QString::fromStdString(
-                Texts::StopwatchReading(hundredths / 100, hundredths / 10 % 10, hundredths % 10));
-            QRect changed;
-            QVERIFY(picture->Show(reading, changed));
-            display.setText(reading);
-            const QImage painted = display.grab(display.contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
-            QVERIFY2(picture->picture() == painted, qPrintable(reading));
-            bool outsideKept = true;
-            for (int y = 0; y < shown.height(); ++y) {
-                for (int x = 0; x < shown.width(); ++x) {
-                    outsideKept = outsideKept && (changed.contains(x, y) || shown.pixel(x, y) == painted.pixel(x, y));
-                }
-            }
-            QVERIFY2(outsideKept, qPrintable(reading));
-            shown = painted;
+    // Whether the display shows `reading`, and the screen what it paints.
+    const auto onScreen = [&window, &display](const QString& reading) {
+        if (display.text() != reading) {
+            return false;
         }
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        const qreal ratio = screen.devicePixelRatio();
+        const QRect place = display.geometry();
+        const QImage seen =
+            screen.copy(QRect(place.topLeft() * ratio, place.size() * ratio)).convertToFormat(QImage::Format_RGB32);
+        return seen == display.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    TypeGuess(window, 1, QStringLiteral("1234"));
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QVERIFY(window.Timer2->isActive());
+    QCOMPARE(window.Timer2->interval(), StopwatchPace::Interval(10ms, window.screen()->refreshRate()));
+    for (const auto& [at, reading] : {std::pair{1234ms, "1,23 s"}, {61010ms, "61,01 s"}, {61020ms, "61,02 s"}}) {
+        now = at;
+        QTRY_VERIFY2_WITH_TIMEOUT(onScreen(QString::fromLatin1(reading)), reading, WaitBound);
     }
-    QRect changed;
-    QVERIFY(picture->Show(QStringLiteral("0,00 s"), changed));
-    QVERIFY(changed.isEmpty());  // the same reading again
-    QVERIFY(!picture->Show(QStringLiteral("12:34 Uhr"), changed));
+
+    QTest::mouseClick(window.Button8, Qt::LeftButton);
+    QVERIFY(display.isHidden());
+    now = 70000ms;
+    window.Timer1Timer();  // the legend's three seconds are over
+    QVERIFY(display.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen(QStringLiteral("70,00 s")), WaitBound);
+
+    TypeGuess(window, 2, FixedSecret);
+    now = 75000ms;
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    QVERIFY(!window.Timer2->isActive());
+    window.Timer1Timer();
+    now = 80000ms;
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen(QStringLiteral("75,00 s")), WaitBound);
 }
 
 QTEST_MAIN(WindowTest)

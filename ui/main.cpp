@@ -5,22 +5,25 @@
 #include "ui/ProgramEnd.h"
 #include "ui/ProgramIcon.h"
 #include "ui/TfmZahl.h"
+#include "ui/X11.h"
 
 #include <QApplication>
 #include <QTranslator>
 
+#include <csignal>
 #include <memory>
 
 int main(int, char* argv[])
 {
     using namespace quirindo;
 
-    // Qt's X11 back end hands its pictures to the X server in shared memory
-    // (MIT-SHM) and, before it paints again where it painted last, waits for
-    // the server to have read them: two more wake-ups for each picture of the
-    // running stopwatch. Sent in the request, the display's few pixels cost
-    // less than that round trip.
-    qputenv("QT_XCB_NO_MITSHM", "1");
+#ifndef _WIN32
+    // The program has no pipe or socket of its own whose reader can go
+    // away: a write to a closed standard output or error (quirindo 2>&1 |
+    // true) then only fails, as it does on Windows, instead of ending the
+    // program before its window is up.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // The program takes no command line: Qt sees the program's name alone,
     // so options such as -reverse or -style change nothing. Qt's environment
     // variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...) still apply.

@@ -18,7 +18,7 @@ mkdir -p "$out"
 
 # Debian's own Python, where python3-gi installs (not one earlier on PATH).
 python=/usr/bin/python3
-for tool in dbus-daemon dbus-send openbox xwininfo "$python"; do
+for tool in dbus-daemon dbus-send xwininfo "$python"; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (see tools/packages.sh)"
 done
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
@@ -30,11 +30,10 @@ e2e_start_x
 # does not start it, and without it reports no accessibility at all).
 dbus_pid=""
 launcher_pid=""
-openbox_pid=""
 access_cleanup() {
     local pid
     # The accessibility bus's launcher ends its bus and registry with it.
-    for pid in "$openbox_pid" "$launcher_pid" "$dbus_pid"; do
+    for pid in "$launcher_pid" "$dbus_pid"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
     e2e_cleanup
@@ -53,18 +52,14 @@ launcher_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /or
     org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
-openbox_pid=$!
-e2e_wait 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
-    || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+e2e_start_window_manager "$here/openbox-rc.xml"
 
 # With accessibility on, Qt asks the buses at start-up before it shows the
-# window: during a full ./check on a busy machine that has taken more than the
-# usual ten seconds.
-E2E_PROGRAM_ARGS=-reverse E2E_START_TRIES=400 e2e_start_program "$program"
+# window.
+E2E_PROGRAM_ARGS=-reverse e2e_start_program "$program"
 
 # The client area is centred on the 1280 x 1024 screen; the frame lies around it.
-e2e_wait 50 eval 'xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="' \
+e2e_wait "$E2E_TIMEOUT" eval 'xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="' \
     || e2e_fail "openbox did not frame the window"
 frame=$(xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS)
 [[ "$frame" =~ =\ [0-9]+,\ [0-9]+,\ ([1-9][0-9]*), ]] || e2e_fail "no title bar: $frame"

@@ -27,11 +27,12 @@ for folder in usr/bin usr/games; do
 done
 mkdir "$E2E_TMP/home"
 E2E_LOG="$E2E_TMP/home/.local/share/Marlwick/Kolvane.log"
+E2E_OUTPUT="$E2E_TMP/program.log"
 env -u XDG_DATA_HOME -u XDG_RUNTIME_DIR HOME="$E2E_TMP/home" QT_QPA_PLATFORM=xcb \
-    "$command" >"$E2E_TMP/program.log" 2>&1 &
+    "$command" >"$E2E_OUTPUT" 2>&1 &
 E2E_PROGRAM_PID=$!
-e2e_wait 100 e2e_find_window || e2e_fail "no window '^Quirindo' appeared: $(cat "$E2E_TMP/program.log")"
-e2e_wait 100 test -s "$E2E_LOG" || e2e_fail "no start line in $E2E_LOG"
+e2e_wait_for_window
+e2e_wait "$E2E_TIMEOUT" test -s "$E2E_LOG" || e2e_fail "no start line in $E2E_LOG"
 [[ "$(cat "$E2E_LOG")" =~ ^Am\ .+\ um\ .+\ wurde\ das\ Programm\ gestartet\.\ $'\r'$ ]] \
     || e2e_fail "start line: $(cat -A "$E2E_LOG")"
 # An error box is a window captioned "Tessaro".

@@ -1,14 +1,31 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the end-to-end scripts: a private X server (Xvfb), the real
-# program on it with a temporary application-data folder and a frozen
-# clock, and the window found and driven with xdotool. Every wait is bounded;
-# e2e_cleanup ends the program and the server and removes the folder.
+# Shared by the end-to-end scripts: a private X server (Xvfb), optionally a
+# window manager (openbox), the real program on it with a temporary
+# application-data folder and a frozen clock, and the window found and driven
+# with xdotool. e2e_cleanup ends the program, the window manager and the
+# server and removes the temporary folder.
+#
+# How the scripts wait: every wait is for a condition, polled until it holds
+# or until a bound in seconds of real time has passed (e2e_wait). The bounds
+# are generous, since a machine busy with other work can be ten times slower
+# than a quiet one: they only decide how long a real failure takes to show.
+# A check that something does not happen first waits for something that
+# must happen after it.
+#
+# When a check fails (e2e_fail), what shows why is kept in E2E_EVIDENCE (set
+# by the caller, normally a folder in the build): the program's output, the
+# log, the window manager's log, the X server's window tree, the state of
+# each window the program has, and a screenshot.
 # Sourced; expects `set -euo pipefail` in the caller.
 
 E2E_SECOND=1000000000  # the frozen clock second: the secret is 8699
 E2E_SCALE=${E2E_SCALE:-1}  # QT_SCALE_FACTOR of the program, a whole number; positions are scaled by it
+E2E_EVIDENCE=${E2E_EVIDENCE:-}  # where a failure leaves its evidence; none if empty
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}  # seconds for anything the program does in answer to one step
 E2E_TMP=""
 E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_WM_LOG=""
 E2E_PROGRAM_PID=""
 E2E_WINDOW=""
 E2E_LOG=""
@@ -16,13 +33,51 @@ E2E_OUTPUT=""
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    e2e_keep_evidence "$*" || true
     exit 1
+}
+
+# Keeps what shows why a check failed in E2E_EVIDENCE (emptied first).
+e2e_keep_evidence() {
+    [ -n "$E2E_EVIDENCE" ] || return 0
+    local folder=$E2E_EVIDENCE window
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    echo "$1" >"$folder/failure.txt"
+    [ -n "$E2E_OUTPUT" ] && [ -f "$E2E_OUTPUT" ] && cp "$E2E_OUTPUT" "$folder/program-output.txt"
+    [ -n "$E2E_LOG" ] && [ -f "$E2E_LOG" ] && cp "$E2E_LOG" "$folder/Kolvane.log"
+    [ -n "$E2E_WM_LOG" ] && [ -f "$E2E_WM_LOG" ] && cp "$E2E_WM_LOG" "$folder/window-manager.log"
+    [ -n "$E2E_TMP" ] && [ -f "$E2E_TMP/xvfb.log" ] && cp "$E2E_TMP/xvfb.log" "$folder/xvfb.log"
+    if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+        xwininfo -root -tree >"$folder/window-tree.txt" 2>&1
+        xprop -root >"$folder/root-properties.txt" 2>&1
+        # Every window of the program, by its process id, with its state.
+        if [ -n "$E2E_PROGRAM_PID" ]; then
+            for window in $(xdotool search --pid "$E2E_PROGRAM_PID" 2>/dev/null); do
+                {
+                    echo "== window $window"
+                    xwininfo -id "$window" 2>&1 | grep -E 'Map State|Absolute|Width|Height'
+                    xprop -id "$window" WM_NAME WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS 2>&1
+                } >>"$folder/program-windows.txt"
+            done
+        fi
+        import -window root "$folder/screen.png" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_PROGRAM_PID" ] && [ -r "/proc/$E2E_PROGRAM_PID/status" ]; then
+        grep -E '^(State|Threads)' "/proc/$E2E_PROGRAM_PID/status" >"$folder/program-state.txt" 2>&1
+    fi
+    uptime >"$folder/load.txt" 2>&1
+    echo "Evidence kept in $folder" >&2
 }
 
 e2e_cleanup() {
     if [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
         kill -KILL "$E2E_PROGRAM_PID" 2>/dev/null || true
         wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
     fi
     if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
@@ -32,16 +87,20 @@ e2e_cleanup() {
     return 0
 }
 
-# e2e_wait TRIES COMMAND...: runs COMMAND every 0.1 s until it succeeds, at
-# most TRIES times.
+# e2e_now: seconds of real time since the epoch, with microseconds.
+e2e_now() { echo "${EPOCHREALTIME/,/.}"; }
+
+# e2e_wait SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds, or
+# fails once SECONDS of real time have passed (COMMAND is run at least once).
 e2e_wait() {
-    local tries=$1 i
+    local seconds=$1 deadline
     shift
-    for ((i = 0; i < tries; i++)); do
+    deadline=$(awk -v now="$(e2e_now)" -v s="$seconds" 'BEGIN { printf "%.6f", now + s }')
+    while true; do
         "$@" && return 0
+        awk -v now="$(e2e_now)" -v end="$deadline" 'BEGIN { exit !(now < end) }' || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # Starts Xvfb on a free display it picks itself; exports DISPLAY.
@@ -50,13 +109,60 @@ e2e_start_x() {
     command -v xdotool >/dev/null || e2e_fail "xdotool is missing (Debian package xdotool)"
     E2E_TMP=$(mktemp -d)
     trap e2e_cleanup EXIT
+    if [ -n "$E2E_EVIDENCE" ]; then
+        rm -rf "$E2E_EVIDENCE"  # from an earlier run that failed
+    fi
     # -noreset: the server stays up as it is when a program's last
     # connection closes, ready for the next program at once.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
-    e2e_wait 100 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    e2e_wait "$E2E_TIMEOUT" test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-    e2e_wait 50 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || e2e_fail "no X server on $DISPLAY"
+    e2e_wait "$E2E_TIMEOUT" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || e2e_fail "no X server on $DISPLAY"
+}
+
+# e2e_start_window_manager OPENBOX_CONFIG: starts openbox and waits until it
+# manages new windows. Openbox names itself on the root window early in its
+# start, before it takes new windows, so the proof is a window of our own
+# that it lists among the windows it manages. From then on e2e_find_window
+# waits for the program's window to be managed too.
+e2e_start_window_manager() {
+    command -v openbox >/dev/null || e2e_fail "openbox is missing (Debian package openbox)"
+    command -v xmessage >/dev/null || e2e_fail "xmessage is missing (Debian package x11-utils)"
+    E2E_WM_LOG="$E2E_TMP/openbox.log"
+    openbox --sm-disable --config-file "$1" >"$E2E_WM_LOG" 2>&1 &
+    E2E_WM_PID=$!
+    local probe probe_pid
+    xmessage -name quirindo-e2e-probe -title quirindo-e2e-probe probe >/dev/null 2>&1 &
+    probe_pid=$!
+    e2e_wait "$E2E_TIMEOUT" e2e_managed_by_name '^quirindo-e2e-probe$' \
+        || e2e_fail "openbox took no window: $(cat "$E2E_WM_LOG")"
+    kill "$probe_pid" 2>/dev/null || true
+    wait "$probe_pid" 2>/dev/null || true
+    # Gone from the list again: nothing of it is left to confuse a search.
+    e2e_wait "$E2E_TIMEOUT" eval '! e2e_managed_by_name "^quirindo-e2e-probe$"' \
+        || e2e_fail "openbox kept the probe window"
+}
+
+# The windows the window manager manages (_NET_CLIENT_LIST), in decimal.
+e2e_managed_windows() {
+    xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' | while read -r id; do
+        echo $((id))
+    done
+}
+
+# e2e_managed_by_name REGEX: a window whose name matches is managed by the
+# window manager and viewable; its id goes to E2E_FOUND.
+e2e_managed_by_name() {
+    local window managed
+    managed=" $(e2e_managed_windows | tr '\n' ' ') "
+    for window in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        if [[ "$managed" == *" $window "* ]]; then
+            E2E_FOUND=$window
+            return 0
+        fi
+    done
+    return 1
 }
 
 e2e_faketime_library() {
@@ -71,8 +177,7 @@ e2e_faketime_library() {
 # nohup, if given) with a fresh home and application-data folder (Marlwick
 # created, unless E2E_NO_LOG_FOLDER=1) and the clock frozen at E2E_SECOND, and
 # finds its window. Its standard output and error go to E2E_OUTPUT. The words
-# of E2E_PROGRAM_ARGS, if set, are its command line; E2E_START_TRIES (100)
-# tenths of a second are waited for the window.
+# of E2E_PROGRAM_ARGS, if set, are its command line.
 e2e_start_program() {
     local program locale=C.UTF-8 run
     # By its full path: a sanitizer build with libfaketime preloaded was seen
@@ -91,12 +196,24 @@ e2e_start_program() {
         FAKETIME_DONT_FAKE_MONOTONIC=1 \
         "$@" "$program" ${E2E_PROGRAM_ARGS:-} >"$E2E_OUTPUT" 2>&1 &
     E2E_PROGRAM_PID=$!
-    e2e_wait "${E2E_START_TRIES:-100}" e2e_find_window || e2e_fail "no window '^Quirindo' appeared: $(cat "$E2E_OUTPUT")"
+    e2e_wait_for_window
     # The program activates its window itself; the first activation logs the start.
-    [ "${E2E_NO_LOG_FOLDER:-}" = 1 ] || e2e_wait 100 test -s "$E2E_LOG" || e2e_fail "no start line in the log"
+    [ "${E2E_NO_LOG_FOLDER:-}" = 1 ] || e2e_wait "$E2E_TIMEOUT" test -s "$E2E_LOG" || e2e_fail "no start line in the log"
+}
+
+# Waits for the program's window "Quirindo…" (E2E_WINDOW): on screen, and,
+# under a window manager, managed by it.
+e2e_wait_for_window() {
+    e2e_wait "$E2E_TIMEOUT" e2e_find_window \
+        || e2e_fail "no window '^Quirindo' appeared in $E2E_TIMEOUT s: $(cat "$E2E_OUTPUT" 2>/dev/null)"
 }
 
 e2e_find_window() {
+    if [ -n "$E2E_WM_PID" ]; then
+        e2e_managed_by_name '^Quirindo' || return 1
+        E2E_WINDOW=$E2E_FOUND
+        return 0
+    fi
     E2E_WINDOW=$(xdotool search --onlyvisible --name '^Quirindo' 2>/dev/null | head -n1)
     [ -n "$E2E_WINDOW" ]
 }
@@ -155,7 +272,7 @@ e2e_guess_by_tab() {
 
 # Waits until the program has ended by itself; returns its exit status.
 e2e_wait_for_exit() {
-    e2e_wait 100 e2e_program_ended || e2e_fail "the program did not end"
+    e2e_wait "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "the program did not end in $E2E_TIMEOUT s"
     local status=0
     wait "$E2E_PROGRAM_PID" || status=$?
     E2E_PROGRAM_PID=""

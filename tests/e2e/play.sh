@@ -33,10 +33,10 @@ e2e_guess_by_clicks 2 8699
 
 # The result picture covers the board for three seconds, then the board
 # returns with "ENDE" on it.
-e2e_wait 50 eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" != "$board" ]' \
+e2e_wait "$E2E_TIMEOUT" eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" != "$board" ]' \
     || e2e_fail "no result picture over the board"
 import -window "$E2E_WINDOW" "$out/result.png"
-e2e_wait 100 eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" = "$board" ]' \
+e2e_wait "$E2E_TIMEOUT" eval '[ "$(e2e_pixel "$E2E_ENDE_X" "$E2E_ENDE_Y")" = "$board" ]' \
     || e2e_fail "the board did not come back"
 import -window "$E2E_WINDOW" "$out/board.png"
 
@@ -54,14 +54,14 @@ cat "$E2E_LOG"
 # "ENDE" still closes the program, writing only the end line.
 e2e_start_program "$program"
 e2e_key Tab x shift+Tab Return
-e2e_wait 50 e2e_error_box_present || e2e_fail "no error box with the caption Tessaro"
+e2e_wait "$E2E_TIMEOUT" e2e_error_box_present || e2e_fail "no error box with the caption Tessaro"
 import -window root "$out/error-box.png"
 for attempt in 1 2; do
     e2e_key Return
-    e2e_wait 50 e2e_error_box_gone || e2e_fail "the error box did not close"
+    e2e_wait "$E2E_TIMEOUT" e2e_error_box_gone || e2e_fail "the error box did not close"
     if [ "$attempt" = 1 ]; then
         e2e_key Return
-        e2e_wait 50 e2e_error_box_present || e2e_fail "the window took no key after the error box"
+        e2e_wait "$E2E_TIMEOUT" e2e_error_box_present || e2e_fail "the window took no key after the error box"
     fi
 done
 e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"

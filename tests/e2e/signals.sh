@@ -57,7 +57,7 @@ e2e_start_x
 e2e_start_program "$program" nohup
 kill -HUP "$E2E_PROGRAM_PID"
 e2e_click 576 24
-e2e_wait 50 e2e_log_is "$start_line" "$help_line" \
+e2e_wait "$E2E_TIMEOUT" e2e_log_is "$start_line" "$help_line" \
     || e2e_fail "under nohup, after SIGHUP and \"Hilfe\": $(cat -A "$E2E_LOG")"
 e2e_program_ended && e2e_fail "SIGHUP ended a program started under nohup"
 e2e_ended_by_term
@@ -67,9 +67,9 @@ echo "PASS: SIGHUP ignored under nohup, SIGTERM closed the program with the end 
 failure="^Tessaro: Datei .*/Marlwick/Kolvane\.log kann nicht erstellt werden\.\$"
 for box in closed open; do
     E2E_NO_LOG_FOLDER=1 e2e_start_program "$program"
-    e2e_wait 50 e2e_error_box_present || e2e_fail "no error box for the start line"
+    e2e_wait "$E2E_TIMEOUT" e2e_error_box_present || e2e_fail "no error box for the start line"
     if [ "$box" = closed ]; then
-        e2e_wait 50 e2e_error_box_closed_by_return || e2e_fail "the error box did not close"
+        e2e_wait "$E2E_TIMEOUT" e2e_error_box_closed_by_return || e2e_fail "the error box did not close"
     fi
     e2e_ended_by_term
     [ "$(grep -c "$failure" "$E2E_OUTPUT")" -eq 1 ] \

@@ -14,7 +14,7 @@ void ShowAndActivate(QWidget& window)
 {
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, WaitBound));
 }
 
 void TypeInto(QComboBox* field, const QString& text)

@@ -16,8 +16,15 @@ class TfmZahl;
 
 namespace quirindo::testing {
 
-// Shows `window` and makes it the active window. A bare X server (no window
-// manager) activates no new window by itself.
+// How long a test waits for the window to answer a step (a repaint, a
+// click that arrives later, the window becoming active), in ms. Only a
+// failure waits this long, so it is generous: a machine busy with other
+// work can be ten times slower than a quiet one.
+inline constexpr int WaitBound = 60000;
+
+// Shows `window` and makes it the active window, waiting for it at most
+// WaitBound. A bare X server (no window manager) activates no new window by
+// itself.
 void ShowAndActivate(QWidget& window);
 
 // A player's input into a digit field: a click into it, End and Backspace to
