@@ -39,6 +39,7 @@
 
 using namespace quirindo;
 using quirindo::testing::ShowAndActivate;
+using quirindo::testing::WaitBound;
 using quirindo::testing::TypeGuess;
 using quirindo::testing::TypeInto;
 
@@ -271,15 +272,15 @@ void ProgramTest::formActivateOncePerRun()
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QTest::qWaitForWindowActive(&other, WaitBound));
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, WaitBound));
 
     BoxCloser closer(&window);
     ShowErrorBox(&window, "Stream-Write-Fehler");
     QCOMPARE(closer.seen.size(), std::size_t{1});
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, WaitBound));
 
     QCOMPARE(draws, 1);
     QCOMPARE(window.displayText(StaticText(1)), QStringLiteral("8699"));
@@ -295,8 +296,8 @@ void ProgramTest::startLineNotWritten()
     BoxCloser closer(&window);
     window.show();
     window.activateWindow();
-    QTRY_COMPARE(closer.seen.size(), std::size_t{1});
-    QTRY_VERIFY(window.isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(closer.seen.size(), std::size_t{1}, WaitBound);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), WaitBound);
     QCOMPARE(closer.seen[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(logFile()));
     QCOMPARE(window.displayText(StaticText(1)), QStringLiteral("8699"));
     QVERIFY(!QFile::exists(logFile()));
@@ -516,7 +517,7 @@ void ProgramTest::closing()
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
     }
-    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), WaitBound);
     QCOMPARE(logMessages(), messages);
 
     // A further close request, however it comes, writes nothing more.
@@ -727,7 +728,7 @@ void ProgramTest::iconAfterFirstFrame()
     QVERIFY(QApplication::windowIcon().isNull());
 
     ShowAndActivate(window);
-    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::windowIcon().isNull(), WaitBound);
     QCOMPARE(QApplication::windowIcon().availableSizes().size(), 8);
     QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     QVERIFY(window.windowHandle() && !window.windowHandle()->icon().isNull());

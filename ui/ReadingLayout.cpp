@@ -105,14 +105,14 @@ bool ReadingLayout::Lay(QStringView text, Laid& laid) const
     return true;
 }
 
-// Centred at the top of the inside, below a margin, as the style places a
+// Centred at the top of the contents rectangle, below a margin, as the style places a
 // QLabel's text; the text layout cuts the start to its 1/64 px before it
 // adds the glyphs' places, which tells where a glyph falls between the
 // pixels of a screen with a fractional scale.
-QPointF ReadingLayout::Pen(const QRect& inside, qreal width) const
+QPointF ReadingLayout::Pen(const QRect& contents, qreal width) const
 {
-    const qreal left = std::trunc((inside.x() + (inside.width() - width) / 2) * 64) / 64;
-    return {left, inside.y() + top_ + ascent_};
+    const qreal left = std::trunc((contents.x() + (contents.width() - width) / 2) * 64) / 64;
+    return {left, contents.y() + top_ + ascent_};
 }
 
 }  // namespace quirindo

@@ -35,7 +35,8 @@ public:
     };
 
     // Lays every character of the readings out beside every other in `font`
-    // on `device`, with the text's top `top` px below the inside's top.
+    // on `device`, with the text's top `top` px below the top of the display's
+    // contents rectangle (inside its frame).
     // None for a font that needs another font for some character, or whose
     // glyphs change with more than their neighbour: such readings are left
     // to the text layout.
@@ -47,8 +48,8 @@ public:
     bool Lay(QStringView text, Laid& laid) const;
 
     // Where a QLabel would put the pen of a text `width` px wide, centred
-    // at the top of `inside`.
-    QPointF Pen(const QRect& inside, qreal width) const;
+    // at the top of the contents rectangle `contents`.
+    QPointF Pen(const QRect& contents, qreal width) const;
 
     const QRawFont& font() const { return font_; }
 
@@ -62,7 +63,7 @@ private:
     QList<Character> characters_;  // in the order of the readings' characters
     QList<qreal> advances_;        // px, of each character before each other (kerned): [first * count + second]
     qreal ascent_ = 0;             // baseline below the text's top, px
-    int top_ = 0;                  // the text's top below the inside's top, px
+    int top_ = 0;                  // the text's top below the contents rectangle's top, px
     QRawFont font_;
 };
 

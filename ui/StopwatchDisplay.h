@@ -29,7 +29,7 @@ public:
 
     QString text() const { return text_; }
     // Repaints, at once, where the old or the new text has ink (the whole
-    // inside for a text not made of the readings' characters).
+    // contents rectangle for a text not made of the readings' characters).
     void setText(const QString& text);
 
 protected:
@@ -39,7 +39,7 @@ protected:
 private:
     void PrepareGlyphs();
     QPointF pen() const;    // where a QLabel would put the pen of the laid text
-    QRect InkRect() const;  // where the shown text may have pixels, in the inside
+    QRect InkRect() const;  // where the shown text may have pixels, within the contents rectangle
 
     QString text_;
 

@@ -422,7 +422,7 @@ void WindowTest::digitFieldList()
     QComboBox* field = window.ComboBox5;
     field->showPopup();
     QAbstractItemView* list = field->view();
-    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), WaitBound);
     QCOMPARE(list->viewport()->height() / list->sizeHintForRow(0), 8);
     QVERIFY(list->verticalScrollBar()->isVisible());
     QTest::keyClick(list, Qt::Key_Down);

@@ -8,9 +8,14 @@ its name, role and description, is what a screen reader announces).
 Checks: the digit fields and marks are named; after a check the marks carry
 their meanings, and the next row's first field, where the focus goes, tells
 them as the row's result; nothing readable holds the secret until the board
-shows it; each picture over the board is announced, takes no key, and hands
-the focus back; the window is not mirrored by a -reverse on the command
-line.
+shows it; each picture over the board is announced and hands the focus
+back; the window is not mirrored by a -reverse on the command line. (That
+keys during a picture reach nothing is checked by the window's own tests,
+which end the picture when they choose: here it ends after three seconds of
+real time, which a busy machine can spend before the keys arrive.)
+
+Every wait is for a condition, bounded in seconds of real time (WAIT), and
+generous: a busy machine can be ten times slower than a quiet one.
 Prints what was announced. Needs DISPLAY, the session bus with the
 accessibility bus started, and the program running; the clock is frozen, so
 the secret is 8699.
@@ -29,6 +34,8 @@ SECRET = "8699"
 ELSEWHERE = "Zahl vorhanden, aber an falscher Stelle"
 EXACT = "Zahl gefunden"
 ABSENT = "Zahl nicht vorhanden"
+
+WAIT = 60  # seconds for the program to answer a step
 
 announced = []  # (name, role, description) of each object that took the focus
 
@@ -57,7 +64,7 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def wait_for(what, condition, seconds=10):
+def wait_for(what, condition, seconds=WAIT):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         pump(0.1)
@@ -69,7 +76,6 @@ def wait_for(what, condition, seconds=10):
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "40"] + list(names), check=True)
-    pump(0.3)
 
 
 def nodes(node):
@@ -117,22 +123,18 @@ def told(row, meanings):
     """After the check of `row` the focus is on the next row's first field,
     which tells the row's result: the marks' meanings from left to right."""
     expected = ("Zeile %d, Stelle 1" % (row + 1), "Zeile %d: %s" % (row, ", ".join(meanings)))
-    wait_for("row %d's result told" % row, lambda: (last_announced()[0], last_announced()[2]) == expected, 6)
+    wait_for("row %d's result told" % row, lambda: (last_announced()[0], last_announced()[2]) == expected)
 
 
-def picture(app, trigger, name, keys_during, focus_after):
+def picture(app, trigger, name, focus_after):
     """The keys `trigger` cover the board with a picture: it is announced;
-    keys reach nothing; then the focus goes to `focus_after` (a name) and
-    that is announced."""
+    then the focus goes to `focus_after` (a name) and that is announced."""
     start = len(announced)
     keys(*trigger)
     wait_for('"%s" announced' % name, lambda: announced_since(start, name))
     secret_not_readable(app, 'while "%s" shows' % name)
-    before = len(announced)
-    keys(*keys_during)
-    if len(announced) != before:
-        fail('keys during "%s" moved the focus: %r' % (name, announced[before:]))
-    wait_for('"%s" announced after "%s"' % (focus_after, name), lambda: announced_since(before, focus_after), 6)
+    shown = next(i for i in range(start, len(announced)) if announced[i][0] == name)
+    wait_for('"%s" announced after "%s"' % (focus_after, name), lambda: announced_since(shown + 1, focus_after))
 
 
 def main():
@@ -175,21 +177,19 @@ def main():
     # Row 1 by keyboard: Tab into each field, the digit over it, Return.
     keys("Tab", "9", "Tab", "8", "Tab", "6", "Tab", "9", "Return")
     wait_for("the marks of row 1", lambda: marks(app, 1) == [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT])
-    if last_announced()[0] != "Zeile 2, Stelle 1":
-        fail("after the check the focus is on %r" % (last_announced(),))
     told(1, [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT])
     secret_not_readable(app, "after a check")
 
-    # Help with F1 from the field; keys during the legend reach nothing.
-    picture(app, ["F1"], "Kleine Legende", ["space", "Return", "F2", "Tab", "5"], "Zeile 2, Stelle 1")
+    # Help with F1 from the field.
+    picture(app, ["F1"], "Kleine Legende", "Zeile 2, Stelle 1")
     legend = next(entry for entry in announced if entry[0] == "Kleine Legende")
     if len(legend[2].split("\n")) != 4:
         fail("the legend's lines: %r" % (legend[2],))
 
     # Row 2 wins: "Richtig", then "Neustart" tells the secret.
-    picture(app, ["8", "Tab", "6", "Tab", "9", "Tab", "9", "Return"], "Richtig", ["space", "Return", "F1", "Tab"], "Neustart")
-    if last_announced()[2] != "Gesuchte Zahl: " + SECRET:
-        fail('"Neustart" after the win: %r' % (last_announced(),))
+    picture(app, ["8", "Tab", "6", "Tab", "9", "Tab", "9", "Return"], "Richtig", "Neustart")
+    wait_for('"Neustart" telling the secret after the win',
+             lambda: (last_announced()[0], last_announced()[2]) == ("Neustart", "Gesuchte Zahl: " + SECRET))
     shown = [text_of(n) for n in nodes(app) if n.get_name() == "Gesuchte Zahl"]
     if shown != [SECRET]:
         fail("the secret display after the game: %r" % shown)
@@ -204,7 +204,7 @@ def main():
         keys(*guess)
         wait_for("the marks of row %d" % row, lambda: marks(app, row) == [ABSENT] * 4)
         told(row, [ABSENT] * 4)
-    picture(app, guess, "Falsch !!", ["space", "Return", "ctrl+q", "F2"], "Neustart")
+    picture(app, guess, "Falsch !!", "Neustart")
 
     print("PASS: over AT-SPI. Announced, in order:")
     for name, role, description in announced:

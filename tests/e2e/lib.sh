@@ -71,6 +71,7 @@ e2e_keep_evidence() {
 }
 
 e2e_cleanup() {
+    [ -n "$E2E_PROBE_PID" ] && kill "$E2E_PROBE_PID" 2>/dev/null || true
     if [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
         kill -KILL "$E2E_PROGRAM_PID" 2>/dev/null || true
         wait "$E2E_PROGRAM_PID" 2>/dev/null || true
@@ -123,25 +124,47 @@ e2e_start_x() {
 
 # e2e_start_window_manager OPENBOX_CONFIG: starts openbox and waits until it
 # manages new windows. Openbox names itself on the root window early in its
-# start, before it takes new windows, so the proof is a window of our own
-# that it lists among the windows it manages. From then on e2e_find_window
-# waits for the program's window to be managed too.
+# start, before it takes new windows, and a window mapped while it starts
+# can stay unmanaged for good; so the proof is a window of our own (a
+# probe, made anew every few seconds until openbox lists one among the
+# windows it manages). From then on e2e_find_window waits for the program's
+# window to be managed too.
 e2e_start_window_manager() {
     command -v openbox >/dev/null || e2e_fail "openbox is missing (Debian package openbox)"
     command -v xmessage >/dev/null || e2e_fail "xmessage is missing (Debian package x11-utils)"
     E2E_WM_LOG="$E2E_TMP/openbox.log"
     openbox --sm-disable --config-file "$1" >"$E2E_WM_LOG" 2>&1 &
     E2E_WM_PID=$!
-    local probe probe_pid
-    xmessage -name quirindo-e2e-probe -title quirindo-e2e-probe probe >/dev/null 2>&1 &
-    probe_pid=$!
-    e2e_wait "$E2E_TIMEOUT" e2e_managed_by_name '^quirindo-e2e-probe$' \
-        || e2e_fail "openbox took no window: $(cat "$E2E_WM_LOG")"
-    kill "$probe_pid" 2>/dev/null || true
-    wait "$probe_pid" 2>/dev/null || true
+    e2e_wait "$E2E_TIMEOUT" e2e_wm_takes_probe || e2e_fail "openbox took no window: $(cat "$E2E_WM_LOG")"
     # Gone from the list again: nothing of it is left to confuse a search.
     e2e_wait "$E2E_TIMEOUT" eval '! e2e_managed_by_name "^quirindo-e2e-probe$"' \
         || e2e_fail "openbox kept the probe window"
+}
+
+E2E_PROBE_PID=""
+E2E_PROBE_SINCE=0
+# One step of the wait for the window manager: true once it manages the
+# probe window (which is then closed); a probe unmanaged for 5 s is made anew.
+e2e_wm_takes_probe() {
+    local now
+    kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_WM_LOG")"
+    if [ -n "$E2E_PROBE_PID" ] && e2e_managed_by_name '^quirindo-e2e-probe$'; then
+        kill "$E2E_PROBE_PID" 2>/dev/null || true
+        wait "$E2E_PROBE_PID" 2>/dev/null || true
+        E2E_PROBE_PID=""
+        return 0
+    fi
+    now=${EPOCHREALTIME%[.,]*}
+    if [ -z "$E2E_PROBE_PID" ] || [ $((now - E2E_PROBE_SINCE)) -ge 5 ]; then
+        if [ -n "$E2E_PROBE_PID" ]; then
+            kill "$E2E_PROBE_PID" 2>/dev/null || true
+            wait "$E2E_PROBE_PID" 2>/dev/null || true
+        fi
+        xmessage -name quirindo-e2e-probe -title quirindo-e2e-probe probe >/dev/null 2>&1 &
+        E2E_PROBE_PID=$!
+        E2E_PROBE_SINCE=$now
+    fi
+    return 1
 }
 
 # The windows the window manager manages (_NET_CLIENT_LIST), in decimal.
