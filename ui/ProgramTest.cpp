@@ -39,9 +39,9 @@
 
 using namespace quirindo;
 using quirindo::testing::ShowAndActivate;
-using quirindo::testing::WaitBound;
 using quirindo::testing::TypeGuess;
 using quirindo::testing::TypeInto;
+using quirindo::testing::WaitBound;
 
 namespace {
 
