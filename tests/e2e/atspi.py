@@ -38,6 +38,7 @@ ABSENT = "Zahl nicht vorhanden"
 WAIT = 60  # seconds for the program to answer a step
 
 announced = []  # (name, role, description) of each object that took the focus
+focused = {}  # name -> the accessible object that last took the focus under it
 
 
 def fail(message):
@@ -52,6 +53,7 @@ def on_focus(event):
     if event.detail1 == 1:
         source = event.source
         announced.append((source.get_name(), source.get_role_name(), source.get_description()))
+        focused[source.get_name()] = source
 
 
 def pump(seconds):
@@ -106,6 +108,13 @@ def secret_not_readable(app, when):
         fail("the secret is readable %s: %r" % (when, found))
 
 
+def showing(node):
+    try:
+        return node.get_state_set().contains(Atspi.StateType.SHOWING)
+    except GLib.Error:
+        return False
+
+
 def marks(app, row):
     by_place = {n.get_description(): n.get_name() for n in nodes(app) if n.get_role_name() == "image"}
     return [by_place.get("Zeile %d, Stelle %d" % (row, position)) for position in range(1, 5)]
@@ -132,7 +141,17 @@ def picture(app, trigger, name, focus_after):
     start = len(announced)
     keys(*trigger)
     wait_for('"%s" announced' % name, lambda: announced_since(start, name))
-    secret_not_readable(app, 'while "%s" shows' % name)
+    # The picture ends after three seconds of real time, and then the board
+    # may tell the secret. The program answers in order, so a picture still
+    # showing after the tree was read showed all through the reading; if it
+    # ended first, what was read proves nothing here (the window's own tests
+    # hold the picture up for as long as they read).
+    found = [entry for entry in readable(app) if any(SECRET in part for part in entry)]
+    if showing(focused[name]):
+        if found:
+            fail('the secret is readable while "%s" shows: %r' % (name, found))
+    else:
+        print('note: "%s" ended before the tree was read; not checked here' % name)
     shown = next(i for i in range(start, len(announced)) if announced[i][0] == name)
     wait_for('"%s" announced after "%s"' % (focus_after, name), lambda: announced_since(shown + 1, focus_after))
 
