@@ -28,7 +28,7 @@ CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-
     weston qt6-wayland"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, and the profilers used for docs/performance.md.
-BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"
+BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack stress-ng"
 
 # ensure_packages PKG...: installs what is missing. As root with apt-get;
 # otherwise prints the one command that would do it and exits.
