@@ -127,7 +127,7 @@ listed() {
     local i f
     for i in $(seq "$stopwatch_rounds"); do
         f=$(stopwatch_file "$1" "$2" "$3" "$i")
-        [ -n "$f" ] && fmt "$(value "$f" "$4")" "$5"
+        [ -n "$f" ] && echo "$(fmt "$(value "$f" "$4")" "$5")"
     done | paste -sd ' '
 }
 # shown NAME SCALE CONDITION: per round, the last reading less the first
@@ -191,6 +191,8 @@ for scale in $scales; do
         "$(sw_ratio game floor "$scale" quiet run_cpu_ms_per_frame) | $(sw_ratio game floor "$scale" loaded run_cpu_ms_per_frame) | – | – |"
     wq=$(sw game "$scale" quiet run_wakeups_per_s) wl=$(sw game "$scale" loaded run_wakeups_per_s)
     echo "| Wake-ups of Quirindo, all threads (/s) | $(fmt "$wq" 0) | $(fmt "$wl" 0) | ≤ 70 | $(met "$wq" "<=" 70), $(met "$wl" "<=" 70) |"
+    echo "| Wake-ups, Quirindo / floor | $(sw_ratio game floor "$scale" quiet run_wakeups_per_s) |" \
+        "$(sw_ratio game floor "$scale" loaded run_wakeups_per_s) | – | – |"
     echo "| Reading $stopwatch_seconds s after the first frame, less the first frame's (s; each round) |" \
         "$(shown game "$scale" quiet | paste -sd ' ') | $(shown game "$scale" loaded | paste -sd ' ') |" \
         "$stopwatch_seconds,00 within one refresh | $(pace_met game "$scale" quiet), $(pace_met game "$scale" loaded) |"
