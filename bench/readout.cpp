@@ -5,6 +5,8 @@
 // TfmZahl, built in this process on the same X server, so a candidate
 // rendered with the same font, style and palette matches the screen pixel
 // for pixel; the best candidate and its distance (0: exact) are printed.
+// Run it with the game's environment (QT_SCALE_FACTOR included): the
+// display's painting at that scale is what the screen is compared with.
 //
 // Usage: readout PICTURE.ppm FROM TO
 //   FROM, TO: the candidate readings, in hundredths of a second.

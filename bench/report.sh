@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the raw figures of bench/run-window.sh and log_bench into the
-# Markdown table of ./benchmark: medians, the ratio game / bare window, and
-# each figure against its target.
+# Markdown tables of ./benchmark: medians, the ratios game / bare window and
+# game / stopwatch floor, and each figure against its target.
 #
-# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS [WAYS_ROUNDS WAYS_SECONDS]
+# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_ROUNDS STOPWATCH_SECONDS SCALES [OTHER_NAME]
 set -euo pipefail
-raw=$1 pairs=$2 stopwatch_runs=$3 stopwatch_seconds=$4 ways_rounds=${5:-0} ways_seconds=${6:-0}
+raw=$1 pairs=$2 stopwatch_rounds=$3 stopwatch_seconds=$4 scales=$5 other_name=${6:-}
 
 # value FILE KEY: the figure KEY of one run.
 value() { sed -n "s/^$2=//p" "$1"; }
@@ -84,116 +84,140 @@ echo "Load average of the machine (1 minute) after each start: median $(fmt "$(e
     "from $(echo "$loads" | minmax | sed 's/–/ to /')."
 
 echo
-echo "## Stopwatch ($stopwatch_runs runs of $stopwatch_seconds s on the machine as it is, $stopwatch_runs beside two busy processes)"
+echo "## The running stopwatch against the stopwatch floor"
 echo
-# The runs that started the stopwatch and could read both frames, for one
-# kind of run (stopwatch, stopwatch-loaded).
-started_runs() {
+echo "$stopwatch_rounds rounds at each scale factor; each round runs the floor and the game${other_name:+ and $other_name}"
+echo "for $stopwatch_seconds s each, in an order turned by one each round, on the machine as it is (quiet) and"
+echo "then beside \`stress-ng --cpu 2\` (loaded). CPU: the kernel's run time (schedstat) of every thread, summed;"
+echo "wake-ups: the voluntary context switches (status) of every thread, summed, each a sleep that ends in"
+echo "a wake-up; timeslices: schedstat's count of every thread, wake-ups and preemptions alike. Per second,"
+echo "counted from 0.5 s after the display's first frame to $stopwatch_seconds s after it. Medians over the rounds."
+# stopwatch_file NAME SCALE CONDITION ROUND: the run's file if it started
+stopwatch_file() {
+    local f=$raw/sw-$1-s$2-$3.$4.txt
+    if [ -f "$f" ] && grep -qx 'run_started=1.000' "$f"; then echo "$f"; fi
+}
+# sw NAME SCALE CONDITION KEY: the median of KEY over the rounds
+sw() {
     local i f
-    for i in $(seq "$stopwatch_runs"); do
-        f=$raw/$1.$i.txt
-        if [ -f "$f" ] && grep -q '^reading=' "$f" && grep -q '^first_reading=' "$f"; then
-            echo "$f"
+    for i in $(seq "$stopwatch_rounds"); do
+        f=$(stopwatch_file "$1" "$2" "$3" "$i")
+        [ -n "$f" ] && value "$f" "$4"
+    done | median
+}
+# sw_ratios A B SCALE CONDITION KEY: A / B of each round
+sw_ratios() {
+    local i fa fb
+    for i in $(seq "$stopwatch_rounds"); do
+        fa=$(stopwatch_file "$1" "$3" "$4" "$i") fb=$(stopwatch_file "$2" "$3" "$4" "$i")
+        if [ -n "$fa" ] && [ -n "$fb" ]; then
+            awk -v a="$(value "$fa" "$5")" -v b="$(value "$fb" "$5")" 'BEGIN { if (b > 0) printf "%.3f\n", a / b }'
         fi
     done
 }
-quiet=$(started_runs stopwatch)
-loaded=$(started_runs stopwatch-loaded)
-if [ -z "$quiet$loaded" ]; then
-    echo "No run started the stopwatch."
-else
-    sw() {  # sw RUNS KEY: the median of KEY over RUNS
-        local f
-        for f in $1; do value "$f" "$2"; done | median
-    }
-    # Per run: the reading $stopwatch_seconds s after the first frame, less
-    # the first frame's reading: what the stopwatch shows as passed.
-    shown() {
-        local f
-        for f in $1; do
+# sw_ratio A B SCALE CONDITION KEY: "median (min–max)" of the rounds' ratios
+sw_ratio() {
+    local r
+    r=$(sw_ratios "$@")
+    [ -n "$r" ] || { echo "n/a"; return; }
+    echo "$(echo "$r" | median | xargs printf '%.2f') ($(echo "$r" | minmax))"
+}
+# listed NAME SCALE CONDITION KEY DECIMALS: the value of each round
+listed() {
+    local i f
+    for i in $(seq "$stopwatch_rounds"); do
+        f=$(stopwatch_file "$1" "$2" "$3" "$i")
+        [ -n "$f" ] && echo "$(fmt "$(value "$f" "$4")" "$5")"
+    done | paste -sd ' '
+}
+# shown NAME SCALE CONDITION: per round, the last reading less the first
+shown() {
+    local i f
+    for i in $(seq "$stopwatch_rounds"); do
+        f=$(stopwatch_file "$1" "$2" "$3" "$i")
+        if [ -n "$f" ] && grep -q '^reading=' "$f" && grep -q '^first_reading=' "$f"; then
             awk -v r="$(value "$f" reading)" -v f="$(value "$f" first_reading)" 'BEGIN { printf "%.2f\n", r - f }'
-        done
-    }
-    listed() {  # listed RUNS KEY DECIMALS: the values of every run
-        local f
-        for f in $1; do echo "$(fmt "$(value "$f" "$2")" "$3")"; done | paste -sd ' '
-    }
-    # Within one frame: the last reading is at most one frame old, and each
-    # of the two readings is rounded down to its hundredth.
-    pace_met() {  # pace_met RUNS
-        [ -n "$1" ] || { echo "n/a"; return; }
-        shown "$1" | awk -v r="$(sw "$1" run_refresh_ms)" -v s="$stopwatch_seconds" \
-            'BEGIN { ok = 1 } { e = $1 - s; if (e < -(r / 1000 + 0.01) - 1e-9 || e > 0.01 + 1e-9) ok = 0 } END { print ok ? "yes" : "**no**" }'
-    }
-    both() {  # both KEY DECIMALS: "quiet | loaded"
-        echo "$(fmt "$(sw "$quiet" "$1")" "$2") | $(fmt "$(sw "$loaded" "$1")" "$2")"
-    }
-    cpu_q=$(sw "$quiet" run_cpu_ms_per_s) cpu_l=$(sw "$loaded" run_cpu_ms_per_s)
-    wk_q=$(sw "$quiet" run_wakeups_per_s) wk_l=$(sw "$loaded" run_wakeups_per_s)
-    boxes=$(for f in $quiet $loaded; do value "$f" run_outside_box; done | sort -u | paste -sd ' ')
-    echo "Load average of the machine (1 minute, at the end of each run): as it is $(listed "$quiet" loadavg 2); loaded $(listed "$loaded" loadavg 2)."
-    echo
-    echo "| Measure (medians) | As it is | Loaded | Target | Met (as it is, loaded) |"
-    echo "|---|---|---|---|---|"
-    echo "| CPU while running (ms per s, all threads) | $(both run_cpu_ms_per_s 1) | ≤ 15 | $(met "$cpu_q" "<=" 15), $(met "$cpu_l" "<=" 15) |"
-    echo "| Wake-ups while running (per s, all threads) | $(both run_wakeups_per_s 0) | ≤ 130 | $(met "$wk_q" "<=" 130), $(met "$wk_l" "<=" 130) |"
-    echo "| … of them in the GUI thread (per s) | $(both run_gui_wakeups_per_s 0) | – | – |"
-    echo "| Display frames (repaints of the display per s) | $(both run_display_frames_per_s 1) | ≤ the screen's 60 | $(met "$(sw "$quiet" run_display_frames_per_s)" "<=" 60.5), $(met "$(sw "$loaded" run_display_frames_per_s)" "<=" 60.5) |"
-    echo "| Time between two frames, median (ms) | $(both run_refresh_ms 1) | – | – |"
-    echo "| Longest time between two frames (ms) | $(both run_longest_gap_ms 1) | – | – |"
-    echo "| Repainted area per frame (px; the display's inside is 197 × 45) | $(both run_px_per_frame 0) | the display only | – |"
-    echo "| Repainted area outside the display (px per s; where: ${boxes:-nowhere}) | $(both run_px_outside_per_s 0) | – | – |"
-    echo "| Reading of the first frame (s; runs as it is: $(listed "$quiet" first_reading 2); loaded: $(listed "$loaded" first_reading 2)) | $(both first_reading 2) | – | – |"
-    echo "| Reading $stopwatch_seconds s after the first frame, less the first frame's (s; runs as it is: $(shown "$quiet" | paste -sd ' '); loaded: $(shown "$loaded" | paste -sd ' ')) | $(fmt "$(shown "$quiet" | median)" 2) | $(fmt "$(shown "$loaded" | median)" 2) | $stopwatch_seconds,00 within one frame | $(pace_met "$quiet"), $(pace_met "$loaded") |"
-    echo "| Pixel distance of the readings (0: exact; first frames, last frames) | $(listed "$quiet" first_distance 0); $(listed "$quiet" distance 0) | $(listed "$loaded" first_distance 0); $(listed "$loaded" distance 0) | 0 | – |"
-    echo "| Click to the display's first repaint (ms) | $(both click_to_display_ms 1) | – | – |"
-fi
-
-if [ "$ways_rounds" -gt 0 ] && [ -f "$raw/way-0.1.txt" ]; then
-    echo
-    echo "## The ways: the game at each change (medians of $pairs start-up rounds and $ways_rounds stopwatch rounds of $ways_seconds s)"
-    echo
-    echo "Each line is the game built at the commit of bench/stopwatch-ways that made the change, with the"
-    echo "changes above it, started and run in turn as in the tables above, on the machine as it is."
-    echo
-    echo "| Change (commit) | CPU running (ms per s) | Wake-ups running (per s) | Frames (per s) | Area per frame (px) | First paint (ms) | CPU to first paint (ms) | VmHWM (MiB) | Saves against the line before | What it costs |"
-    echo "|---|---|---|---|---|---|---|---|---|---|"
-    way() {  # way J KEY [SCALE]: the median of KEY over the stopwatch rounds of the J-th commit
-        local i
-        for i in $(seq "$ways_rounds"); do
-            if [ -f "$raw/way-$1.$i.txt" ]; then
-                awk -v v="$(value "$raw/way-$1.$i.txt" "$2")" -v s="${3:-1}" 'BEGIN { if (v != "") print v * s }'
-            fi
-        done | median
-    }
-    start() {  # start J KEY [SCALE]: the median of KEY over the start-up rounds of the J-th commit
-        local i
-        for i in $(seq "$pairs"); do
-            if [ -f "$raw/way-start-$1.$i.txt" ]; then
-                awk -v v="$(value "$raw/way-start-$1.$i.txt" "$2")" -v s="${3:-1}" 'BEGIN { if (v != "") print v * s }'
-            fi
-        done | median
-    }
-    j=0
-    previous=""
-    while IFS='|' read -r commit change costs; do
-        commit=$(echo "$commit" | tr -d ' ')
-        cpu=$(way $j run_cpu_ms_per_s) wakeups=$(way $j run_wakeups_per_s) paintCpu=$(start $j paint_cpu_ms)
-        saves="–"
-        if [ -n "$previous" ]; then
-            read -r pcpu pwakeups ppaint <<< "$previous"
-            saves=$(awk -v a="$pcpu" -v b="$cpu" -v c="$pwakeups" -v d="$wakeups" -v e="$ppaint" -v f="$paintCpu" \
-                'function change(x, y, form) { return (x == "n/a" || y == "n/a") ? "n/a" : sprintf(form, y - x) }
-                 BEGIN { printf "CPU running %s ms/s, wake-ups %s/s, CPU to first paint %s ms",
-                         change(a, b, "%+.1f"), change(c, d, "%+.0f"), change(e, f, "%+.1f") }')
         fi
-        previous="$cpu $wakeups $paintCpu"
-        echo "|${change% } (${commit:0:7}) | $(fmt "$cpu" 1) | $(fmt "$wakeups" 0) | $(fmt "$(way $j run_display_frames_per_s)" 1) |" \
-            "$(fmt "$(way $j run_px_per_frame)" 0) | $(fmt "$(start $j paint_ms)" 1) | $(fmt "$paintCpu" 1) |" \
-            "$(fmt "$(start $j hwm_kb 0.0009765625)" 1) | $saves |${costs% } |"
-        j=$((j + 1))
-    done < <(grep -v '^#' bench/stopwatch-ways)
-fi
+    done
+}
+# pace_met NAME SCALE CONDITION: within one refresh of real time, every round.
+# The last reading is at most one refresh old, and each of the two readings
+# is rounded down to its hundredth.
+pace_met() {
+    local readings
+    readings=$(shown "$1" "$2" "$3")
+    [ -n "$readings" ] || { echo "n/a"; return; }
+    echo "$readings" | awk -v r="$(sw "$1" "$2" "$3" run_refresh_ms)" -v s="$stopwatch_seconds" \
+        'BEGIN { ok = 1 } { e = $1 - s; if (e < -(r / 1000 + 0.01) - 1e-9 || e > 0.01 + 1e-9) ok = 0 } END { print ok ? "yes" : "**no**" }'
+}
+# look_met NAME SCALE CONDITION: every reading read at a pixel distance of 0
+look_met() {
+    local d
+    d=$( (listed "$1" "$2" "$3" first_distance 0; listed "$1" "$2" "$3" distance 0) | tr ' ' '\n' | grep . || true)
+    [ -n "$d" ] || { echo "n/a"; return; }
+    echo "$d" | awk 'BEGIN { ok = 1 } $1 != 0 { ok = 0 } END { print ok ? "yes" : "**no**" }'
+}
+both_cells() {  # both_cells NAME SCALE KEY DECIMALS: "quiet | loaded"
+    echo "$(fmt "$(sw "$1" "$2" quiet "$3")" "$4") | $(fmt "$(sw "$1" "$2" loaded "$3")" "$4")"
+}
+for scale in $scales; do
+    if [ -z "$(stopwatch_file game "$scale" quiet 1)$(stopwatch_file game "$scale" loaded 1)" ]; then
+        echo
+        echo "### Scale $scale: no run of the game started the stopwatch."
+        continue
+    fi
+    echo
+    echo "### QT_SCALE_FACTOR=$scale"
+    echo
+    echo "| Program | CPU quiet (ms/s) | CPU loaded (ms/s) | Wake-ups quiet (/s) | Wake-ups loaded (/s) | … of them in the GUI thread, quiet (/s) | Timeslices quiet (/s) | Frames quiet (/s) | Frames loaded (/s) | Time between frames, quiet (ms) | CPU per frame, quiet (ms) | Threads |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+    sw_row() {  # sw_row NAME LABEL
+        echo "| $2 | $(both_cells "$1" "$scale" run_cpu_ms_per_s 1) | $(both_cells "$1" "$scale" run_wakeups_per_s 0) |" \
+            "$(fmt "$(sw "$1" "$scale" quiet run_gui_wakeups_per_s)" 0) | $(fmt "$(sw "$1" "$scale" quiet run_timeslices_per_s)" 0) | $(both_cells "$1" "$scale" run_display_frames_per_s 1) |" \
+            "$(fmt "$(sw "$1" "$scale" quiet run_refresh_ms)" 1) | $(fmt "$(sw "$1" "$scale" quiet run_cpu_ms_per_frame)" 2) |" \
+            "$(fmt "$(sw "$1" "$scale" quiet run_threads)" 0) |"
+    }
+    sw_row floor "Stopwatch floor (bench/stopwatch_floor)"
+    sw_row game "Quirindo"
+    [ -z "$other_name" ] || sw_row other "$other_name"
+    echo
+    echo "| Measure | Quiet | Loaded | Target | Met (quiet, loaded) |"
+    echo "|---|---|---|---|---|"
+    rq=$(sw_ratios game floor "$scale" quiet run_cpu_ms_per_s | median)
+    rl=$(sw_ratios game floor "$scale" loaded run_cpu_ms_per_s | median)
+    echo "| CPU, Quirindo / floor: median of the rounds (min–max) | $(sw_ratio game floor "$scale" quiet run_cpu_ms_per_s) |" \
+        "$(sw_ratio game floor "$scale" loaded run_cpu_ms_per_s) | ≤ 1.5 × | $(met "$rq" "<=" 1.5), $(met "$rl" "<=" 1.5) |"
+    echo "| CPU per frame of the display, Quirindo / floor (a starved program shows fewer frames) |" \
+        "$(sw_ratio game floor "$scale" quiet run_cpu_ms_per_frame) | $(sw_ratio game floor "$scale" loaded run_cpu_ms_per_frame) | – | – |"
+    wq=$(sw game "$scale" quiet run_wakeups_per_s) wl=$(sw game "$scale" loaded run_wakeups_per_s)
+    echo "| Wake-ups of Quirindo, all threads (/s) | $(fmt "$wq" 0) | $(fmt "$wl" 0) | ≤ 70 | $(met "$wq" "<=" 70), $(met "$wl" "<=" 70) |"
+    echo "| Wake-ups, Quirindo / floor | $(sw_ratio game floor "$scale" quiet run_wakeups_per_s) |" \
+        "$(sw_ratio game floor "$scale" loaded run_wakeups_per_s) | – | – |"
+    echo "| Reading $stopwatch_seconds s after the first frame, less the first frame's (s; each round) |" \
+        "$(shown game "$scale" quiet | paste -sd ' ') | $(shown game "$scale" loaded | paste -sd ' ') |" \
+        "$stopwatch_seconds,00 within one refresh | $(pace_met game "$scale" quiet), $(pace_met game "$scale" loaded) |"
+    echo "| Pixel distance of the first and the last frame to the display's own painting (each round; 0: equal) |" \
+        "$(listed game "$scale" quiet first_distance 0); $(listed game "$scale" quiet distance 0) |" \
+        "$(listed game "$scale" loaded first_distance 0); $(listed game "$scale" loaded distance 0) | 0 |" \
+        "$(look_met game "$scale" quiet), $(look_met game "$scale" loaded) |"
+    echo "| Repainted area per frame, Quirindo (px) | $(both_cells game "$scale" run_px_per_frame 0) | – | – |"
+    echo "| Repainted area outside the display, Quirindo (px per s) | $(both_cells game "$scale" run_px_outside_per_s 0) | – | – |"
+    echo "| Load average (1 minute) at the end of Quirindo's runs | $(listed game "$scale" quiet loadavg 2) | $(listed game "$scale" loaded loadavg 2) | – | – |"
+    if [ -n "$other_name" ]; then
+        echo "| CPU, $other_name / floor | $(sw_ratio other floor "$scale" quiet run_cpu_ms_per_s) |" \
+            "$(sw_ratio other floor "$scale" loaded run_cpu_ms_per_s) | – | – |"
+        echo "| CPU, Quirindo / $other_name | $(sw_ratio game other "$scale" quiet run_cpu_ms_per_s) |" \
+            "$(sw_ratio game other "$scale" loaded run_cpu_ms_per_s) | – | – |"
+        cpu_less() {  # cpu_less CONDITION: Quirindo less the other build, ms/s
+            awk -v a="$(sw game "$scale" "$1" run_cpu_ms_per_s)" -v b="$(sw other "$scale" "$1" run_cpu_ms_per_s)" \
+                'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%+.1f", a - b }'
+        }
+        echo "| CPU, Quirindo less $other_name (ms/s, medians) | $(cpu_less quiet) | $(cpu_less loaded) | – | – |"
+        echo "| Wake-ups of $other_name (/s) | $(both_cells other "$scale" run_wakeups_per_s 0) | – | – |"
+        echo "| $other_name: reading after $stopwatch_seconds s less the first; pixel distances | $(shown other "$scale" quiet | paste -sd ' '); $(listed other "$scale" quiet distance 0) |" \
+            "$(shown other "$scale" loaded | paste -sd ' '); $(listed other "$scale" loaded distance 0) | – | $(pace_met other "$scale" quiet), $(pace_met other "$scale" loaded) |"
+    fi
+done
 
 echo
 echo "## Activity log: WriteLog against a plain read and rewrite (log_bench, medians)"

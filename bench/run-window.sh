@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures the game's window against the bare Qt window (the toolkit's floor)
-# and against a window of the game's controls alone, under an Xvfb of its
-# own, from outside the programs (bench/xwatch), and writes one file of
-# "key=value" figures per run into the folder given.
+# Measures the game's window under an Xvfb of its own, from outside the
+# programs (bench/xwatch), and writes one file of "key=value" figures per
+# run into the folder given: the start-up against the bare Qt window and a
+# window of the game's controls alone, and the running stopwatch against
+# the stopwatch floor (bench/stopwatch_floor), quiet and beside
+# `stress-ng --cpu 2`, at each Qt scale factor given.
 #
-# Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_RUNS STOPWATCH_SECONDS
-#                            [WAYS_ROUNDS WAYS_SECONDS PROGRAM...]
-# The PROGRAMs are the game at the commits of bench/stopwatch-ways
-# (bench/build-ways.sh), measured side by side in WAYS_ROUNDS rounds.
+# Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_ROUNDS STOPWATCH_SECONDS SCALES [OTHER_GAME]
+# SCALES: QT_SCALE_FACTOR values separated by blanks, e.g. "1 2".
+# OTHER_GAME: another build of the game (for example an older commit's),
+# whose stopwatch is run in turn with the floor and the game.
 # Called by ./benchmark; see docs/performance.md for the method.
 set -euo pipefail
 
-build=$1 out=$2 pairs=$3 stopwatch_runs=$4 stopwatch_seconds=$5
-ways_rounds=${6:-0} ways_seconds=${7:-0}
-shift $(($# < 7 ? $# : 7))
-ways=("$@")
+build=$1 out=$2 pairs=$3 stopwatch_rounds=$4 stopwatch_seconds=$5 scales=$6 other=${7:-}
 xwatch=$build/bench/xwatch
 readout=$build/bench/readout
 bare=$build/bench/bare_window
 controls=$build/bench/controls_window
+floor=$build/bench/stopwatch_floor
 game=$build/ui/quirindo
-for program in "$xwatch" "$readout" "$bare" "$controls" "$game"; do
+for program in "$xwatch" "$readout" "$bare" "$controls" "$floor" "$game" ${other:+"$other"}; do
     [ -x "$program" ] || { echo "bench: $program is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -30,22 +30,19 @@ rm -f "$out"/*.txt "$out"/*.ppm
 # A private X server: -displayfd picks a display number nobody uses.
 scratch=$(mktemp -d /tmp/quirindo-bench.XXXXXX)
 xvfb_pid=
-# Two busy processes that load the machine's two cores beside the game.
-busy_pids=()
-load_on() {
-    local _
-    for _ in 1 2; do
-        bash -c 'while :; do :; done' &
-        busy_pids+=($!)
-    done
+# stress-ng with one busy worker per core loads the machine beside the
+# programs; it ends by itself if this script is killed.
+load_pid=
+load_on() {  # load_on SECONDS: at most that long
+    stress-ng --cpu 2 --timeout "$1" --quiet &
+    load_pid=$!
 }
 load_off() {
-    local pid
-    for pid in "${busy_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    busy_pids=()
+    if [ -n "$load_pid" ]; then
+        kill -TERM "$load_pid" 2>/dev/null || true
+        wait "$load_pid" 2>/dev/null || true
+        load_pid=
+    fi
 }
 cleanup() {
     load_off
@@ -66,9 +63,10 @@ display=:$(cat "$scratch/display")
 # into a throw-away application-data folder.
 mkdir -p "$scratch/data/Marlwick" "$scratch/runtime" "$scratch/home"
 chmod 700 "$scratch/runtime"
+scale=1
 run() {
     env -i PATH="$PATH" HOME="$scratch/home" LANG=de_DE.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-        XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" "$@"
+        QT_SCALE_FACTOR="$scale" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" "$@"
 }
 startup() {  # startup NAME OUTFILE
     local program
@@ -97,53 +95,60 @@ for i in $(seq "$pairs"); do
 done
 
 # The stopwatch: a real click on "Prüfung 1" (Button1, 247,359 121x65) with
-# every field at "0"; the display StaticText2 is at 264,430 201x49. The
-# program is stopped $stopwatch_seconds s after the display's first frame, and
-# both frames are read. The runs alternate between a quiet machine (as quiet
-# as it is) and one loaded by two busy processes beside the game.
-stopwatch_run() {  # stopwatch_run OUTFILE_STEM
-    local stem=$1 expected
-    run "$xwatch" --focus --settle 2 --idle 1 --click 307,391 --region 264,430,201,49 \
-        --run "$stopwatch_seconds" --grab-first "$stem.first.ppm" --grab "$stem.ppm" -- "$game" > "$stem.txt"
+# every field at "0"; the display StaticText2 is at 264,430 201x49 (in the
+# window's pixels; on the screen times the scale factor). The floor starts
+# its reading at a click on the same place. Each program is stopped
+# $stopwatch_seconds s after the display's first frame, and the game's first
+# and last frames are read off the screen (bench/readout).
+at_scale() {  # at_scale X,Y,...: the coordinates times the scale factor
+    echo "$1" | awk -F, -v s="$scale" '{ for (i = 1; i <= NF; i++) $i = $i * s } 1' OFS=,
+}
+stopwatch_run() {  # stopwatch_run PROGRAM OUTFILE_STEM
+    local program=$1 stem=$2 expected
+    run "$xwatch" --focus --settle 2 --idle 1 --click "$(at_scale 307,391)" --region "$(at_scale 264,430,201,49)" \
+        --run "$stopwatch_seconds" --grab-first "$stem.first.ppm" --grab "$stem.ppm" -- "$program" > "$stem.txt"
+    echo "loadavg=$(cut -d ' ' -f 1 /proc/loadavg)" >> "$stem.txt"
     if ! grep -qx 'run_started=1.000' "$stem.txt"; then
-        echo "  $stem: the stopwatch did not start (the first guess won?)"
+        echo "  $(basename "$stem"): the stopwatch did not start (the first guess won?)"
         return
     fi
-    echo "loadavg=$(cut -d ' ' -f 1 /proc/loadavg)" >> "$stem.txt"
-    run "$readout" "$stem.first.ppm" 0 100 | sed 's/^/first_/' >> "$stem.txt"
-    expected=$(awk -v s="$stopwatch_seconds" 'BEGIN { printf "%d", s * 100 }')
-    run "$readout" "$stem.ppm" $((expected - 300)) $((expected + 300)) >> "$stem.txt"
-    echo "  $(basename "$stem"): first frame $(sed -n 's/^first_reading=//p' "$stem.txt") s," \
-        "after $stopwatch_seconds s $(sed -n 's/^reading=//p' "$stem.txt") s" \
-        "(pixel distances $(sed -n 's/^first_distance=//p' "$stem.txt"), $(sed -n 's/^distance=//p' "$stem.txt"))"
+    if [ "$program" != "$floor" ]; then
+        run "$readout" "$stem.first.ppm" 0 100 | sed 's/^/first_/' >> "$stem.txt"
+        expected=$(awk -v s="$stopwatch_seconds" 'BEGIN { printf "%d", s * 100 }')
+        run "$readout" "$stem.ppm" $((expected - 300)) $((expected + 300)) >> "$stem.txt"
+    fi
+    rm -f "$stem.first.ppm" "$stem.ppm"
+    printf '  %s: CPU %s ms/s, %s wake-ups/s, %s frames/s' "$(basename "$stem")" \
+        "$(sed -n 's/^run_cpu_ms_per_s=//p' "$stem.txt")" "$(sed -n 's/^run_wakeups_per_s=//p' "$stem.txt")" \
+        "$(sed -n 's/^run_display_frames_per_s=//p' "$stem.txt")"
+    if grep -q '^reading=' "$stem.txt"; then
+        printf '; first frame %s s, after %s s %s s (pixel distances %s, %s)' \
+            "$(sed -n 's/^first_reading=//p' "$stem.txt")" "$stopwatch_seconds" \
+            "$(sed -n 's/^reading=//p' "$stem.txt")" "$(sed -n 's/^first_distance=//p' "$stem.txt")" \
+            "$(sed -n 's/^distance=//p' "$stem.txt")"
+    fi
+    echo
 }
-echo "Stopwatch: $stopwatch_runs runs of $stopwatch_seconds s on the machine as it is, $stopwatch_runs beside two busy processes"
-for i in $(seq "$stopwatch_runs"); do
-    stopwatch_run "$out/stopwatch.$i"
-    load_on
-    stopwatch_run "$out/stopwatch-loaded.$i"
-    load_off
-done
-
-# The ways: the game at each commit of bench/stopwatch-ways, once a round
-# each, the order turned by one each round: first their start-up (as many
-# rounds as above), then the running stopwatch.
-if [ "$ways_rounds" -gt 0 ] && [ ${#ways[@]} -gt 0 ]; then
-    count=${#ways[@]}
-    echo "Ways: the game at $count commits, $pairs rounds of start-up, $ways_rounds of $ways_seconds s of the stopwatch"
-    for i in $(seq "$pairs"); do
-        for k in $(seq 0 $((count - 1))); do
-            j=$(((k + i) % count))
-            run "$xwatch" --focus --settle 2 --idle 1 -- "${ways[$j]}" > "$out/way-start-$j.$i.txt"
-        done
-    done
-    for i in $(seq "$ways_rounds"); do
-        for k in $(seq 0 $((count - 1))); do
-            j=$(((k + i) % count))
-            run "$xwatch" --focus --settle 2 --idle 1 --click 307,391 --region 264,430,201,49 \
-                --run "$ways_seconds" -- "${ways[$j]}" > "$out/way-$j.$i.txt"
-        done
-        printf '  round %d: CPU %s ms/s\n' "$i" "$(for j in $(seq 0 $((count - 1))); do
-            sed -n 's/^run_cpu_ms_per_s=//p' "$out/way-$j.$i.txt"; done | paste -sd ' ')"
-    done
+names=(floor game)
+programs=("$floor" "$game")
+if [ -n "$other" ]; then
+    names+=(other)
+    programs+=("$other")
 fi
+count=${#names[@]}
+echo "Stopwatch: $stopwatch_rounds rounds at each scale of $scales; each round runs ${names[*]} for" \
+    "$stopwatch_seconds s each, in an order turned by one each round, quiet and then beside stress-ng --cpu 2"
+for scale in $scales; do
+    for i in $(seq "$stopwatch_rounds"); do
+        for condition in quiet loaded; do
+            if [ "$condition" = loaded ]; then
+                load_on $((count * (stopwatch_seconds + 30) + 60))
+            fi
+            for k in $(seq 0 $((count - 1))); do
+                j=$(((k + i) % count))
+                stopwatch_run "${programs[$j]}" "$out/sw-${names[$j]}-s$scale-$condition.$i"
+            done
+            load_off
+        done
+    done
+done

@@ -5,8 +5,12 @@
 //   paint_ms      start to the first XDamage rectangle inside that window after the map
 //   paint_cpu_ms  CPU time of the program (all threads) at that first paint
 //   hwm_kb        VmHWM of the process, `settle` seconds after the map
-//   idle_*        CPU time (all threads) and voluntary context switches over the
-//                 `idle` seconds that follow, with no input
+//   idle_*        CPU time and wake-ups (all threads) over the `idle` seconds
+//                 that follow, with no input
+// CPU time is the run time the kernel counts for each thread (schedstat, in
+// nanoseconds), summed over every thread; wake-ups are the voluntary context
+// switches the kernel counts for each thread, summed likewise (see
+// UsageTracker).
 // With --click and --region it then clicks once into the window with xdotool
 // and watches the region (the stopwatch display) for `run` seconds from its
 // first repaint: CPU time and wake-ups per second, the display's frames, the
@@ -39,6 +43,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -84,73 +89,85 @@ Rect Union(const Rect& a, const Rect& b)
     std::exit(2);
 }
 
-// CPU time and voluntary context switches (wake-ups), summed over the live
-// threads of a process; the GUI thread's wake-ups apart. CPU time comes from
-// schedstat (nanoseconds), or from the clock ticks of stat where the kernel
-// keeps no schedstat.
-struct Usage {
-    double cpuMs = 0;
-    long wakeups = 0;
-    long guiWakeups = 0;  // the thread whose id is the process id
-    int threads = 0;
+// What the kernel counts for every thread of the process: the time it ran
+// and how often it was put on a processor (the first and third fields of
+// /proc/<pid>/task/<tid>/schedstat: nanoseconds, exact, and timeslices),
+// and its voluntary context switches (/proc/<pid>/task/<tid>/status). A thread switches out voluntarily when it
+// goes to sleep and so wakes up once for each: the voluntary switches are
+// the wake-ups the figures count. A timeslice begins with each wake-up and
+// again after each preemption, which depends on what else the machine runs.
+// Threads come and go (Qt's thread pool ends its idle threads), so each
+// thread's last reading is kept after it has ended: the sums then lose at
+// most what an ended thread did since the last sample.
+struct ThreadCounts {
+    long long runNs = 0;
+    long long slices = 0;
+    long long voluntary = 0;
 };
 
-double ThreadTickMs(const std::string& taskDir)
-{
-    std::ifstream stat(taskDir + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return 0;
+struct Usage {
+    double cpuMs = 0;
+    long long wakeups = 0;     // voluntary switches, all threads
+    long long slices = 0;      // timeslices, all threads
+    long long guiWakeups = 0;  // voluntary switches of the thread whose id is the process id
+    int threads = 0;           // threads alive at this sample
+};
+
+class UsageTracker {
+public:
+    void Reset(pid_t pid)
+    {
+        pid_ = pid;
+        threads_.clear();
     }
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14 || i == 15) {
-            ticks += std::atol(field.c_str());  // utime, stime
+
+    // Reads every live thread; returns the sums over every thread seen.
+    Usage Sample()
+    {
+        Usage usage;
+        const std::string taskDir = "/proc/" + std::to_string(pid_) + "/task";
+        if (DIR* dir = opendir(taskDir.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] == '.')
+                    continue;
+                const long tid = std::atol(entry->d_name);
+                if (auto counts = Read(taskDir + "/" + entry->d_name)) {
+                    threads_[tid] = *counts;
+                    ++usage.threads;
+                }
+            }
+            closedir(dir);
         }
-    }
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double ThreadCpuMs(const std::string& taskDir)
-{
-    std::ifstream schedstat(taskDir + "/schedstat");
-    long long runNs = 0;
-    if (schedstat >> runNs) {
-        return static_cast<double>(runNs) * 1e-6;
-    }
-    return ThreadTickMs(taskDir);
-}
-
-Usage ReadUsage(pid_t pid)
-{
-    Usage usage;
-    const std::string taskDir = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(taskDir.c_str());
-    if (!dir)
+        for (const auto& [tid, counts] : threads_) {
+            usage.cpuMs += static_cast<double>(counts.runNs) * 1e-6;
+            usage.wakeups += counts.voluntary;
+            usage.slices += counts.slices;
+            if (tid == pid_)
+                usage.guiWakeups += counts.voluntary;
+        }
         return usage;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::string base = taskDir + "/" + entry->d_name;
-        usage.cpuMs += ThreadCpuMs(base);
+    }
+
+private:
+    static std::optional<ThreadCounts> Read(const std::string& base)
+    {
+        ThreadCounts counts;
+        std::ifstream schedstat(base + "/schedstat");
+        long long waitNs = 0;
+        if (!(schedstat >> counts.runNs >> waitNs >> counts.slices))
+            return std::nullopt;  // the thread has just ended
         std::ifstream status(base + "/status");
         std::string line;
         while (std::getline(status, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-                const long wakeups = std::atol(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
-                usage.wakeups += wakeups;
-                if (std::atol(entry->d_name) == pid)
-                    usage.guiWakeups += wakeups;
-            }
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                counts.voluntary = std::atoll(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
         }
-        ++usage.threads;
+        return counts;
     }
-    closedir(dir);
-    return usage;
-}
+
+    pid_t pid_ = 0;
+    std::map<long, ThreadCounts> threads_;  // by thread id, ended threads included
+};
 
 long ReadHwmKb(pid_t pid)
 {
@@ -266,6 +283,9 @@ public:
             std::perror("xwatch: exec");
             _exit(127);
         }
+        usage_.Reset(pid_);
+        if (!std::ifstream("/proc/" + std::to_string(pid_) + "/schedstat"))
+            Fail("the kernel keeps no schedstat (CONFIG_SCHED_INFO): no exact CPU time");
 
         // Start-up: wait for the map, then for the first paint inside it.
         Pump(start_ + 30.0, [&] { return mapped_ > 0 && painted_ > 0; });
@@ -283,15 +303,16 @@ public:
         // Peak memory after the start-up, then the idle cost.
         Pump(mapped_ + options_.settle, [] { return false; });
         Print("hwm_kb", static_cast<double>(ReadHwmKb(pid_)));
-        const Usage idle0 = ReadUsage(pid_);
+        const Usage idle0 = usage_.Sample();
         const long idleDamage0 = damageEvents_;
         const double idleStart = Now();
         Pump(idleStart + options_.idle, [] { return false; });
-        const Usage idle1 = ReadUsage(pid_);
+        const Usage idle1 = usage_.Sample();
         const double idleSeconds = Now() - idleStart;
         Print("idle_cpu_ms", idle1.cpuMs - idle0.cpuMs);
         Print("idle_wakeups", static_cast<double>(idle1.wakeups - idle0.wakeups));
         Print("idle_wakeups_per_s", static_cast<double>(idle1.wakeups - idle0.wakeups) / idleSeconds);
+        Print("idle_cpu_ms_per_s", (idle1.cpuMs - idle0.cpuMs) / idleSeconds);
         Print("idle_repaints", static_cast<double>(damageEvents_ - idleDamage0));
         Print("threads", idle1.threads);
 
@@ -331,21 +352,25 @@ private:
         const double stopAt = regionFirst_ + options_.run;
         // Skip the click's own repaints (button, marks) before counting.
         Pump(regionFirst_ + 0.5, [] { return false; });
-        const Usage run0 = ReadUsage(pid_);
+        const Usage run0 = usage_.Sample();
         countFrom_ = Now();
         counting_ = true;
         Pump(stopAt, [] { return false; });
         kill(pid_, SIGSTOP);
         const double stoppedAt = Now();
         counting_ = false;
-        const Usage run1 = ReadUsage(pid_);
+        const Usage run1 = usage_.Sample();
         const double seconds = stoppedAt - countFrom_;
         Print("run_seconds_counted", seconds);
         Print("run_cpu_ms_per_s", (run1.cpuMs - run0.cpuMs) / seconds);
         Print("run_wakeups_per_s", static_cast<double>(run1.wakeups - run0.wakeups) / seconds);
+        Print("run_timeslices_per_s", static_cast<double>(run1.slices - run0.slices) / seconds);
+        Print("run_threads", run1.threads);
         Print("run_gui_wakeups_per_s", static_cast<double>(run1.guiWakeups - run0.guiWakeups) / seconds);
         Print("run_repaints_per_s", static_cast<double>(runEvents_) / seconds);
         Print("run_display_frames_per_s", static_cast<double>(displayFrames_.size()) / seconds);
+        Print("run_cpu_ms_per_frame",
+              displayFrames_.empty() ? 0.0 : (run1.cpuMs - run0.cpuMs) / static_cast<double>(displayFrames_.size()));
         Print("run_refresh_ms", 1000.0 * MedianGap(displayFrames_));
         Print("run_longest_gap_ms", 1000.0 * LongestGap(displayFrames_));
         Print("run_px_inside_per_s", static_cast<double>(runInside_) / seconds);
@@ -443,12 +468,18 @@ private:
                     continue;
                 }
             }
-            const double left = deadline - Now();
+            const double now = Now();
+            if (pid_ > 0 && now - sampled_ >= SamplePeriod) {
+                usage_.Sample();  // keeps each thread's counts in case it ends
+                sampled_ = now;
+            }
+            const double left = deadline - now;
             if (left <= 0)
                 return;
             pollfd p{fd, POLLIN, 0};
-            // While xdotool runs, look at it every 2 ms.
-            const int wait = static_cast<int>(left * 1000.0) + 1;
+            // While xdotool runs, look at it every 2 ms; the threads at least
+            // every SamplePeriod.
+            const int wait = std::min(static_cast<int>(left * 1000.0) + 1, static_cast<int>(SamplePeriod * 1000.0));
             poll(&p, 1, helper_ != 0 ? std::min(wait, 2) : wait);
         }
     }
@@ -484,7 +515,7 @@ private:
         if (painted_ == 0) {
             painted_ = when;
             firstPaintArea_ = inWindow;
-            paintCpuMs_ = ReadUsage(pid_).cpuMs;
+            paintCpuMs_ = usage_.Sample().cpuMs;
         }
         // The click's first repaint anywhere in the window: the handler has run.
         if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_)
@@ -536,7 +567,11 @@ private:
 
     static void Print(const char* key, double value) { std::printf("%s=%.3f\n", key, value); }
 
+    static constexpr double SamplePeriod = 0.25;  // seconds between two readings of the threads
+
     Options options_;
+    UsageTracker usage_;
+    double sampled_ = 0;
     Display* display_ = nullptr;
     Window root_ = 0;
     Window window_ = 0;

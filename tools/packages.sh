@@ -27,8 +27,9 @@ CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-
     g++-mingw-w64-x86-64-posix wine wine64 googletest openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
-# the log, and the profilers used for docs/performance.md.
-BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack"
+# the log, the profilers used for docs/performance.md, and stress-ng to load
+# the machine beside the running stopwatch.
+BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack stress-ng"
 
 # ensure_packages PKG...: installs what is missing. As root with apt-get;
 # otherwise prints the one command that would do it and exits.
