@@ -72,7 +72,7 @@ import -window root "$out/openbox.png"
 
 xdotool key --delay 30 alt+F4
 e2e_expect_exit_ok
-e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde die Hilfe aufgerufen !' \
+e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde die Hilfe aufgerufen !' ' wurde auf Schwer umgeschaltet !' \
     ' wurden 2 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 1 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 0 Level Schwer n\.i\.O\. ' \
     ' wurde das Programm beendet !'
 echo "PASS: centred under openbox, played by keyboard over AT-SPI, closed with Alt+F4; log:"
