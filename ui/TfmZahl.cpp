@@ -2,6 +2,7 @@
 #include "ui/TfmZahl.h"
 
 #include "ui/Accessibility.h"
+#include "ui/AtSpiVisible.h"
 #include "ui/BevelPanel.h"
 #include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
@@ -305,6 +306,7 @@ void TfmZahl::SetVisible(ControlId id, bool visible)
         ShowDisplayText(id, visible);
     }
     control->setVisible(visible);
+    TellVisible(control, visible);
     if (visible && overlay) {
         OverlayShown(control);
     }
