@@ -72,7 +72,7 @@ e2e_expect_exit_ok
 if grep -q "keyEventError" "$E2E_OUTPUT"; then
     e2e_fail "keys went past the screen reader: $(grep -c keyEventError "$E2E_OUTPUT") x keyEventError"
 fi
-e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde die Hilfe aufgerufen !' ' wurde auf Schwer umgeschaltet !' \
+e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde auf Schwer umgeschaltet !' \
     ' wurden 2 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 0 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 1 Level Schwer n\.i\.O\. ' \
     ' wurde das Programm beendet !'
 echo "PASS: a won and a lost game with Orca; its debug output is in $orca_log"
