@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Plays a won and a lost game by keyboard alone with Orca running and
-checks what Orca says, read from its debug output (ORCA_LOG):
+"""Plays a lost game on the hard level and a won game on the easy level by
+keyboard alone with Orca running and checks what Orca says, read from its
+debug output (ORCA_LOG):
 
 - entering a digit field speaks its name, its role and its digit, once,
   and nothing of the field's selection;
@@ -14,9 +15,9 @@ checks what Orca says, read from its debug output (ORCA_LOG):
   three-second picture "Richtig" or "Falsch !!" when it is busy: it drops
   news of a picture that has gone by the time it gets to it);
 - flat review and the status bar command work after a picture has
-  covered the board;
-- F2 and "Neustart" speak "Neues Spiel" with the level, a level switch
-  "Level Schwer";
+  covered the board (the first time Orca reads most controls);
+- F2 speaks "Neues Spiel" with the level, a level switch "Level Schwer"
+  or "Level Leicht";
 - the secret is never spoken before its game ends.
 
 Every wait is for an utterance, bounded in seconds of real time (WAIT). The
@@ -161,12 +162,44 @@ def main():
     at = said_matching(r"^Quirindo\s+Marlwick$", mark)
     step("title", mark, at)
 
-    # Game 1 (easy), won in row 4. Row 1: 9869.
+    # The level switch before any game: "Level Schwer".
+    mark = keys("shift+Tab")
+    said("Schwer Druckknopf", mark)
+    mark = keys("space")
+    at = said_matching(r"Level Schwer\.?$", mark)
+    step("level switch", mark, at)
+
+    # Game 1 (hard), lost after three rows. Row 1: 9869.
+    mark = keys("Tab")
+    said("Prüfung 1 Druckknopf", mark)
     mark = guess(1, "9869", first_by_tab=True)
     step("entering a field", mark - 6, mark - 1)
     at = result_told(1, [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT], mark)
     step("row 1 checked", mark, at)
+    mark = guess(2, "1234", first_by_tab=False)
+    result_told(2, [ABSENT] * 4, mark)
+    mark = guess(3, "1234", first_by_tab=False)
+    game1_end = game_over(mark)
 
+    # F2: a new game, told by "Prüfung 1" with the level.
+    restart = keys("F2")
+    at = said("Neues Spiel, Level Schwer", restart)
+    if not any(u.startswith("Prüfung 1 Druckknopf") for u in spoken[restart:at]):
+        fail('the new game came without "Prüfung 1"')
+    step("restart (F2)", restart, at)
+
+    # Back to the easy level: "Level Leicht".
+    mark = keys("shift+Tab")
+    said("Leicht Druckknopf", mark)
+    mark = keys("space")
+    at = said_matching(r"Level Leicht\.?$", mark)
+    step("level switch back", mark, at)
+
+    # Game 2 (easy), won in row 4; a picture has covered the board before.
+    mark = keys("Tab")
+    said("Prüfung 1 Druckknopf", mark)
+    mark = guess(1, "9869", first_by_tab=True)
+    result_told(1, [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT], mark)
     mark = guess(2, "1234", first_by_tab=False)
     result_told(2, [ABSENT] * 4, mark)
     mark = guess(3, "9000", first_by_tab=False)
@@ -194,53 +227,13 @@ def main():
 
     # Row 4 wins. The keyboard is still in row 4's first field.
     mark = guess(4, SECRET, first_by_tab=False)
-    game1_end = game_over(mark)
-
-    # F2: a new game, told by "Prüfung 1".
-    mark = keys("F2")
-    at = said("Neues Spiel, Level Leicht", mark)
-    if not any(u.startswith("Prüfung 1 Druckknopf") for u in spoken[mark:at]):
-        fail('the new game came without "Prüfung 1"')
-    step("restart (F2)", mark, at)
-
-    # The level switch: Shift+Tab to the level button, Space.
-    mark = keys("shift+Tab")
-    said("Schwer Druckknopf", mark)
-    mark = keys("space")
-    at = said_matching(r"Level Schwer\.?$", mark)
-    step("level switch", mark, at)
-    game2_start = at
-
-    # Game 2 (hard), lost after three rows.
-    mark = keys("Tab")
-    said("Prüfung 1 Druckknopf", mark)
-    mark = guess(1, "1234", first_by_tab=True)
-    result_told(1, [ABSENT] * 4, mark)
-    mark = guess(2, "1234", first_by_tab=False)
-    result_told(2, [ABSENT] * 4, mark)
-
-    # After a picture has covered the board: flat review from row 3 down to
-    # row 1, and the stopwatch on request.
-    mark = keys("KP_Up")
-    said_matching(r"^0 0 0 0 Prüfung 3", mark)
-    mark = keys("KP_Page_Up")
-    said_matching(r"^1 2 3 4 Prüfung 2", mark)
-    mark = keys("KP_Page_Up")
-    at = said("1 2 3 4 Prüfung 1 %s %s %s %s" % ((ABSENT,) * 4), mark)
-    step("flat review of row 1 in the second game", mark, at)
-    mark = keys("Insert+KP_Enter", "Insert+KP_Enter")
-    at = said("Stoppuhr Statusleiste", mark)
-    wait_for("the stopwatch's reading", lambda new: new[0] if new else None, at + 1)
-    step("the stopwatch on request in the second game", mark, at + 1)
-
-    mark = guess(3, "1234", first_by_tab=False)
-    lost = game_over(mark)
+    game2_end = game_over(mark)
 
     # Over the whole session: the secret only after each game's end; the
     # stopwatch's reading only on request; no word of a field's selection.
     read_log()
     for i, utterance in enumerate(spoken):
-        if SECRET in utterance and not (game1_end <= i < game2_start or i >= lost):
+        if SECRET in utterance and not (game1_end <= i < restart or i >= game2_end):
             fail("the secret was spoken before its game ended: %r" % utterance)
         if READING.search(utterance) and not spoken[i - 1].startswith("Stoppuhr Statusleiste"):
             fail("the stopwatch was spoken unasked: %r" % utterance)

@@ -4,7 +4,7 @@
 # X server (Xvfb) with openbox, a D-Bus session with the accessibility bus,
 # speech-dispatcher speaking with espeak-ng into ALSA's null device (no
 # sound card), Orca's debug output written line by line. orca-play.py then plays
-# a won and a lost game by keyboard and checks what Orca said.
+# a lost and a won game by keyboard and checks what Orca said.
 # Orca's debug output is kept in OUTPUT_FOLDER, and with the evidence when
 # a check fails.
 # Usage: orca.sh PROGRAM OUTPUT_FOLDER
@@ -72,7 +72,7 @@ e2e_expect_exit_ok
 if grep -q "keyEventError" "$E2E_OUTPUT"; then
     e2e_fail "keys went past the screen reader: $(grep -c keyEventError "$E2E_OUTPUT") x keyEventError"
 fi
-e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde auf Schwer umgeschaltet !' \
+e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde auf Schwer umgeschaltet !' ' wurde auf Leicht umgeschaltet !' \
     ' wurden 2 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 0 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 1 Level Schwer n\.i\.O\. ' \
     ' wurde das Programm beendet !'
 echo "PASS: a won and a lost game with Orca; its debug output is in $orca_log"
