@@ -110,6 +110,11 @@ inline std::string LevelDescription(std::string_view caption)
 }
 inline std::string RestartDescription(const std::string& secret) { return "Gesuchte Zahl: " + secret; }
 
+// What a screen reader is told after a level switch and a restart, with
+// the level in the log's words: "Level Schwer"; "Neues Spiel, Level Leicht".
+inline std::string LevelAnnouncement(bool hard) { return hard ? "Level Schwer" : "Level Leicht"; }
+inline std::string NewGameAnnouncement(bool hard) { return "Neues Spiel, " + LevelAnnouncement(hard); }
+
 // ------------------------------------------------------------ errors
 
 // A text that is no whole number, the text unchanged: "'x' ist kein gültiger

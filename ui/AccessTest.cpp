@@ -198,6 +198,8 @@ private slots:
 
     void names_data();
     void names();
+    void rolesFromDesign();
+    void digitFieldIsLeaf();
     void everyControlNamed();
     void marksAfterCheck();
     void rowResultTold_data();
@@ -207,7 +209,9 @@ private slots:
     void secretHiddenUntilShown();
     void pictureAnnounced_data();
     void pictureAnnounced();
-    void stopwatchEvents();
+    void stopwatchReadOnRequest();
+    void announcements_data();
+    void announcements();
 
     void keys_data();
     void keys();
@@ -294,7 +298,7 @@ void AccessTest::names_data()
     QTest::newRow("heading") << "Label6" << int(QAccessible::Heading) << "Quirindo"
                              << ""
                              << "";
-    QTest::newRow("stopwatch") << "StaticText2" << int(QAccessible::StaticText) << "Stoppuhr"
+    QTest::newRow("stopwatch") << "StaticText2" << int(QAccessible::StatusBar) << "Stoppuhr"
                                << "0,00 s"
                                << "";
     QTest::newRow("hidden secret") << "StaticText1" << int(QAccessible::StaticText) << "Gesuchte Zahl"
@@ -317,6 +321,53 @@ void AccessTest::names()
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Value), value);
     QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// The window is a frame named by its caption, where a screen reader finds
+// the title and the status bar; each control's role is the one its design
+// gives it, and the window's interfaces are made by the design whenever
+// assistive technology first asks, during the window's build too.
+void AccessTest::rolesFromDesign()
+{
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    QAccessibleInterface* frame = Accessible(&window);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), WindowCaption());
+    for (const ControlDesign& design : WindowDesign) {
+        if (design.id.kind == ControlKind::Timer) {
+            QCOMPARE(design.role, QAccessible::NoRole);
+            continue;
+        }
+        QAccessibleInterface* control = Accessible(window.widget(design.id));
+        QVERIFY2(control, Name(design.id).c_str());
+        QVERIFY2(control->role() == design.role, Name(design.id).c_str());
+        QVERIFY2(frame->indexOfChild(control) >= 0 || design.parentPanel != 0, Name(design.id).c_str());
+    }
+}
+
+// A digit field is one object for a screen reader: no parts, its digit as
+// value and as text (where a review of the screen reads it), and its edit
+// part, which holds the keyboard, tells nothing (no state, no text).
+void AccessTest::digitFieldIsLeaf()
+{
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+    TypeGuessByTab(window, 1, QStringLiteral("9869"));
+    QAccessibleInterface* field = Accessible(window.ComboBox2);
+    QCOMPARE(field->childCount(), 0);
+    QCOMPARE(field->text(QAccessible::Value), QStringLiteral("8"));
+    QVERIFY(field->textInterface());
+    QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()), QStringLiteral("8"));
+    QCOMPARE(field->textInterface()->characterRect(0), field->rect());
+    QVERIFY(field->state().editable);
+
+    QAccessibleInterface* part = Accessible(window.ComboBox4->lineEdit());
+    QVERIFY(part);
+    QVERIFY(part->state().invisible);
+    QVERIFY(part->state().disabled);
+    QVERIFY(!part->textInterface());
+    QCOMPARE(part->text(QAccessible::Name), QString());
 }
 
 // Every control a player can meet on the board has a name.
@@ -424,7 +475,7 @@ void AccessTest::rowResultGoes_data()
 }
 
 // The result is told once: it goes when the keyboard leaves its field, and
-// with a restart (here forced while the result stands; in play "Neustart"
+// with a restart, which takes the keyboard to "Prüfung 1" (here forced while the result stands; in play "Neustart"
 // is locked until the game ends). Opening the field's list keeps it.
 void AccessTest::rowResultGoes()
 {
@@ -452,7 +503,7 @@ void AccessTest::rowResultGoes()
         window.SetEnabled(Button(7), true);
         QTest::keyClick(told, Qt::Key_F2);
         QTRY_VERIFY(window.Button9->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), told);
+        QCOMPARE(QApplication::focusWidget(), window.Button1);  // a new game begins where the first did
     } else {
         told->showPopup();
         QTRY_VERIFY(told->view()->isVisible());
@@ -573,51 +624,161 @@ void AccessTest::pictureAnnounced()
     QCOMPARE(focus.back().description, descriptionAfter);
 }
 
-// While it runs, the stopwatch tells its reading about once a second (the
-// display shows every hundredth), and once more where it stops.
-void AccessTest::stopwatchEvents()
+// The stopwatch is a status bar "Stoppuhr" whose one item is its reading:
+// read when asked, as a screen reader's status bar command reads it, and
+// never told while it runs or when it stops.
+void AccessTest::stopwatchReadOnRequest()
 {
     std::chrono::nanoseconds elapsed{0};
     TfmZahl window([] { return FixedSecond; }, [&elapsed] { return elapsed; });
     testing::ShowAndActivate(window);
-    CheckByKeyboard(window, 1, QStringLiteral("1234"));
-    QVERIFY(window.Timer2->isActive());
+    QAccessibleInterface* stopwatch = Accessible(window.StaticText2);
+    QCOMPARE(stopwatch->role(), QAccessible::StatusBar);
+    QCOMPARE(stopwatch->childCount(), 1);
+    QAccessibleInterface* reading = stopwatch->child(0);
+    QVERIFY(reading);
+    QCOMPARE(reading->parent()->object(), window.StaticText2);
+    QCOMPARE(stopwatch->indexOfChild(reading), 0);
+    QCOMPARE(reading->text(QAccessible::Name), QStringLiteral("0,00 s"));
+    QVERIFY(!reading->state().invisible);
+    QCOMPARE(reading->rect(), stopwatch->rect());
 
     Recorder recorder;
+    CheckByKeyboard(window, 1, QStringLiteral("1234"));
+    QVERIFY(window.Timer2->isActive());
     QStringList shown;
     for (int tick = 1; tick <= 300; ++tick) {
         elapsed += std::chrono::milliseconds(10);
         window.Timer2Timer();
         shown << window.StaticText2->text();
     }
-    QCOMPARE(shown.size(), 300);
     QCOMPARE(shown.removeDuplicates(), 0);  // a new reading at every tick
-    QCOMPARE(window.StaticText2->text(), QStringLiteral("3,00 s"));
-    QStringList told;
-    for (const Told& event : recorder.events) {
-        QCOMPARE(event.source, window.StaticText2);
-        QCOMPARE(event.type, QAccessible::ValueChanged);
-        told << event.carried;
-    }
-    QCOMPARE(told, (QStringList{"1,00 s", "2,00 s", "3,00 s"}));
-
-    QAccessibleInterface* stopwatch = Accessible(window.StaticText2);
-    QCOMPARE(stopwatch->text(QAccessible::Name), QStringLiteral("Stoppuhr"));
+    QCOMPARE(reading->text(QAccessible::Name), QStringLiteral("3,00 s"));
+    QCOMPARE(reading->textInterface()->text(0, reading->textInterface()->characterCount()), QStringLiteral("3,00 s"));
     QCOMPARE(stopwatch->text(QAccessible::Value), QStringLiteral("3,00 s"));
-    QVERIFY(stopwatch->valueInterface());
-    QCOMPARE(stopwatch->valueInterface()->currentValue().toDouble(), 3.0);
 
-    // A win stops it: its last reading is told.
-    recorder.events.clear();
     elapsed += std::chrono::milliseconds(1234);
-    CheckByKeyboard(window, 2, TheSecret);
+    CheckByKeyboard(window, 2, TheSecret);  // a win stops it
     QVERIFY(!window.Timer2->isActive());
-    QVERIFY(!recorder.events.empty());
-    const auto last = std::find_if(recorder.events.rbegin(), recorder.events.rend(), [&](const Told& t) {
-        return t.source == window.StaticText2 && t.type == QAccessible::ValueChanged;
-    });
-    QVERIFY(last != recorder.events.rend());
-    QCOMPARE(last->carried, QStringLiteral("4,23 s"));
+    // Hidden under the picture, it reads nothing; back on the board, where
+    // it stopped.
+    QVERIFY(window.Image25->isVisible());
+    QCOMPARE(reading->text(QAccessible::Name), QString());
+    QVERIFY(reading->state().invisible);
+    window.Timer1Timer();
+    QCOMPARE(reading->text(QAccessible::Name), QStringLiteral("4,23 s"));
+    QVERIFY(!reading->state().invisible);
+    // Shown and hidden with the board, never told of a reading.
+    for (const Told& told : recorder.events) {
+        const bool shownOrHidden = told.type == QAccessible::ObjectShow || told.type == QAccessible::ObjectHide;
+        QVERIFY2(told.source != window.StaticText2 || shownOrHidden, qPrintable(QString::number(told.type)));
+        QVERIFY2(!told.name.endsWith(QStringLiteral(" s")) && !told.carried.endsWith(QStringLiteral(" s")),
+                 qPrintable(told.name));
+    }
+}
+
+void AccessTest::announcements_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("notification");  // told whatever has the keyboard; empty: none
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("descriptionAfter");  // of the control with the keyboard, as it arrives
+
+    QTest::newRow("Neustart after a game") << "restart after game"
+                                           << ""
+                                           << "Button1"
+                                           << "Neues Spiel, Level Leicht";
+    QTest::newRow("F2 on Prüfung 1") << "F2 on Button1"
+                                     << "Neues Spiel, Level Leicht"
+                                     << "Button1"
+                                     << "";
+    QTest::newRow("to the hard level") << "level"
+                                       << "Level Schwer"
+                                       << "Button9"
+                                       << "";
+    QTest::newRow("back to the easy level") << "level twice"
+                                            << "Level Leicht"
+                                            << "Button9"
+                                            << "";
+    QTest::newRow("Neustart on the hard level") << "hard restart"
+                                                << ""
+                                                << "Button1"
+                                                << "Neues Spiel, Level Schwer";
+}
+
+// What a screen reader is told by the window itself: a new game with its
+// level, a level switch in the log's words. Where the keyboard moves, it is
+// told with the control it arrives at; otherwise as a notification of the
+// window. The words go when the keyboard leaves.
+void AccessTest::announcements()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, notification);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, descriptionAfter);
+    TfmZahl window([] { return FixedSecond; });
+    testing::ShowAndActivate(window);
+
+    if (action == QLatin1String("hard restart")) {
+        QTest::mouseClick(window.Button9, Qt::LeftButton);
+    }
+    if (action.endsWith(QLatin1String("restart")) || action == QLatin1String("restart after game")) {
+        CheckByKeyboard(window, 1, TheSecret);
+        window.Timer1Timer();
+        QCOMPARE(QApplication::focusWidget(), window.Button7);
+    }
+    if (action == QLatin1String("level twice")) {
+        window.Button9->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.Button9, Qt::Key_Space);
+    }
+
+    if (action == QLatin1String("F2 on Button1")) {
+        window.SetEnabled(Button(7), true);  // as after a restart, before row 1's check
+        window.Button1->setFocus(Qt::TabFocusReason);
+    } else if (action.startsWith(QLatin1String("level"))) {
+        window.Button9->setFocus(Qt::TabFocusReason);
+    }
+
+    Recorder recorder;
+    if (action == QLatin1String("F2 on Button1")) {
+        QTest::keyClick(window.Button1, Qt::Key_F2);  // presses "Neustart" a moment later
+        QTRY_VERIFY(std::any_of(recorder.events.begin(), recorder.events.end(),
+                                [](const Told& told) { return told.type == QAccessible::ObjectShow && !told.source; }));
+    } else if (action.startsWith(QLatin1String("level"))) {
+        QTest::keyClick(window.Button9, Qt::Key_Space);
+    } else {
+        QTest::keyClick(window.Button7, Qt::Key_Space);
+    }
+
+    std::vector<Told> shown;
+    for (const Told& told : recorder.events) {
+        if (told.type == QAccessible::ObjectShow && !told.source) {
+            shown.push_back(told);
+        }
+    }
+    if (notification.isEmpty()) {
+        QCOMPARE(shown.size(), std::size_t{0});
+    } else {
+        QCOMPARE(shown.size(), std::size_t{1});
+        QCOMPARE(shown.front().name, notification);
+        QAccessibleInterface* frame = Accessible(&window);
+        QAccessibleInterface* told = frame->child(frame->childCount() - 1);
+        QCOMPARE(told->role(), QAccessible::Notification);
+        QCOMPARE(told->text(QAccessible::Name), notification);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    const auto focus = recorder.focusEvents();
+    if (!descriptionAfter.isEmpty()) {
+        QVERIFY(!focus.empty());
+        QCOMPARE(focus.back().source->objectName(), focusAfter);
+        QCOMPARE(focus.back().description, descriptionAfter);
+        // Told once: gone when the keyboard leaves.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(Accessible(window.findChild<QWidget*>(focusAfter))->text(QAccessible::Description), QString());
+    } else {
+        QVERIFY(focus.empty());  // the keyboard stayed where it was
+    }
+    QVERIFY(!window.StaticText1->isVisible());
 }
 
 // ------------------------------------------------------------ keyboard
@@ -643,7 +804,10 @@ void AccessTest::keys_data()
 }
 
 // The keys press their buttons as a click would, through the same handlers
-// (log lines and all), wherever the focus is on the board.
+// (log lines and all), wherever the focus is on the board. A key presses
+// its button a moment later, as a click does; so what a key did is checked
+// once F1, pressed after it, has shown the legend (F1 itself is checked
+// first, on its own).
 void AccessTest::keys()
 {
     QFETCH(QKeyCombination, key);
@@ -663,9 +827,17 @@ void AccessTest::keys()
     QCOMPARE(window.Button8->text(), QStringLiteral("Hilfe"));  // captions as designed
 
     Press(QApplication::focusWidget(), key);
-    const QStringList expected = QStringList{"wurde das Programm gestartet."} + log;
+    QStringList expected = QStringList{"wurde das Programm gestartet."} + log;
+    const bool marker = !closed && key != QKeyCombination(Qt::Key_F1);
+    if (marker) {
+        QVERIFY(!window.Image27->isVisible());
+        Press(QApplication::focusWidget(), QKeyCombination(Qt::Key_F1));
+        QTRY_VERIFY(window.Image27->isVisible());
+        expected << QStringLiteral("wurde die Hilfe aufgerufen !");
+        window.Timer1Timer();  // the legend goes: the board as the key left it
+    }
     QTRY_COMPARE(logMessages(), expected);
-    QTRY_COMPARE(drawn, draws);
+    QCOMPARE(drawn, draws);
     QCOMPARE(!window.isVisible(), closed);
     if (!shownAfter.isEmpty()) {
         QTRY_VERIFY(window.findChild<QWidget*>(shownAfter)->isVisible());
@@ -757,20 +929,28 @@ void AccessTest::noStrayKeys()
           QKeyCombination(Qt::CTRL | Qt::Key_Q), QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Down)}) {
         Press(QApplication::focusWidget(), key);
     }
-    QTest::qWait(150);  // a button pressed by its key would be released by now
     QCOMPARE(QApplication::focusWidget(), picture);
     QVERIFY(picture->isVisible());
-    QVERIFY(window.isVisible());
-    QCOMPARE(logMessages(), log);
-    QCOMPARE(window.Button9->text(), QStringLiteral("Schwer"));
-    QCOMPARE(window.game().Stats().GamesPlayed, played);
 
     window.Timer1Timer();
     QVERIFY(!picture->isVisible());
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    // After a game the secret stays on view.
+    QCOMPARE(window.StaticText1->isVisible(), focusAfter == QLatin1String("Button7"));
+
+    // A key presses its button a moment later, as a click does: F1, pressed
+    // now, shows the legend after anything a stray key could have pressed.
+    QWidget* back = QApplication::focusWidget();
+    Press(back, QKeyCombination(Qt::Key_F1));
+    QTRY_VERIFY(window.Image27->isVisible());
+    QVERIFY(window.isVisible());
+    QCOMPARE(logMessages(), log + QStringList{QStringLiteral("wurde die Hilfe aufgerufen !")});
+    QCOMPARE(window.Button9->text(), QStringLiteral("Schwer"));
+    QCOMPARE(window.game().Stats().GamesPlayed, played);
+    window.Timer1Timer();
+    QCOMPARE(QApplication::focusWidget(), back);
     if (focusAfter == QLatin1String("Button7")) {
-        // After a game the secret stays on view until Space starts the next.
-        QVERIFY(window.StaticText1->isVisible());
+        // Space there starts the next game.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(!window.StaticText1->isVisible());
         QVERIFY(window.ComboBox1->isEnabled());

@@ -9,7 +9,9 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
-#include <QVariant>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -26,20 +28,146 @@ QString Place(int number)
     return QString::fromStdString(Texts::Place((number - 1) / PositionCount + 1, (number - 1) % PositionCount + 1));
 }
 
-// A digit field: an editable drop-down named by its place, its digit the
-// value. Qt's own interface names an editable drop-down by its text on
-// Linux, so a screen reader would hear only "0".
-class DigitFieldAccessible : public QAccessibleWidget {
+// Read-only text for assistive technology: no caret, no selection, nothing
+// to change. `shown()` is the text on view.
+class ReadOnlyText : public QAccessibleTextInterface {
 public:
-    explicit DigitFieldAccessible(QComboBox* field) : QAccessibleWidget(field, QAccessible::ComboBox) {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    // Each character where the whole text stands, on the screen: enough for
+    // a review of the screen to find the text's line.
+    QRect characterRect(int offset) const override
+    {
+        return offset >= 0 && offset < characterCount() ? shownRect() : QRect();
+    }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+protected:
+    virtual QString shown() const = 0;
+    virtual QRect shownRect() const = 0;
+};
+
+// Where a widget is on the screen.
+QRect ScreenRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+// What the window last told a screen reader by itself (a new game, a level
+// switch): a notification, which a screen reader speaks when it appears. It
+// has no place on the board of its own; it stands where the window is.
+class AnnouncementAccessible : public QAccessibleInterface {
+public:
+    explicit AnnouncementAccessible(QWidget* window) : window_(window) {}
+
+    void setText(const QString& text) { text_ = text; }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return window_ ? ScreenRect(window_) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = text_.isEmpty() || !window_ || !window_->isVisible();
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString text_;
+};
+
+// The top level: a frame named by the window's caption, where a screen
+// reader finds the title and the status bar it reads on request. Besides
+// the controls it holds the window's announcement.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window),
+          announcement_(QAccessible::registerAccessibleInterface(new AnnouncementAccessible(window)))
+    {
+    }
+    ~WindowAccessible() override { QAccessible::deleteAccessibleInterface(announcement_); }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == QAccessibleWidget::childCount() ? announcement() : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == announcement() ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+    }
+
+    AnnouncementAccessible* announcement() const
+    {
+        return static_cast<AnnouncementAccessible*>(QAccessible::accessibleInterface(announcement_));
+    }
+
+private:
+    QAccessible::Id announcement_;
+};
+
+// A digit field: an editable drop-down named by its place, its digit the
+// value and its text. It is a leaf: its edit part and list are its own
+// business, so a screen reader entering it tells its name, its role and its
+// digit, once. (Qt's own interface names an editable drop-down by its text
+// on Linux, so a screen reader would hear only "0".) Its text lets a review
+// of the screen read the digit where the field stands.
+class DigitFieldAccessible : public QAccessibleWidget, public ReadOnlyText {
+public:
+    explicit DigitFieldAccessible(QComboBox* field, QAccessible::Role role) : QAccessibleWidget(field, role) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) {
-            return field()->currentText();
+            return shown();
         }
         return QAccessibleWidget::text(t);
     }
+    using ReadOnlyText::text;
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QAccessible::State state() const override
     {
@@ -63,38 +191,49 @@ public:
         }
     }
 
+protected:
+    QString shown() const override { return field()->currentText(); }
+    QRect shownRect() const override { return ScreenRect(widget()); }
+
 private:
     QComboBox* field() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// A label of the window, a picture (a mark, an overlay, the cover) or a text
-// display, or the stopwatch's display. A picture is named by its accessible
-// name. A display is named by its accessible name with its text as the value
-// (the secret's "8699", the stopwatch's "12,34 s"), or by its text where it
-// has none (the heading), and its text is readable through the text
-// interface, as a screen reader reads a label. A hidden display holds no
-// text. What a label is, is read when asked: the interface is made when the
-// label is, before it has its name.
-class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
+// The edit part of a digit field, which holds the keyboard for its field: a
+// screen reader hears the field, not the edit part's selection and caret,
+// so the part shows no state (Orca leaves out what an object without any
+// state tells) and no text.
+class FieldPartAccessible : public QAccessibleWidget {
 public:
-    explicit DisplayAccessible(QWidget* display) : QAccessibleWidget(display) {}
+    explicit FieldPartAccessible(QWidget* part) : QAccessibleWidget(part, QAccessible::EditableText) {}
 
-    QAccessible::Role role() const override
+    QAccessible::State state() const override
     {
-        const QString name = widget()->objectName();
-        if (name.startsWith(QLatin1String("Image"))) {
-            return QAccessible::Graphic;  // also before its picture is decoded
-        }
-        return name == QLatin1String("Label6") ? QAccessible::Heading : QAccessible::StaticText;
+        QAccessible::State none;
+        none.disabled = true;   // nothing enabled ...
+        none.invisible = true;  // ... nothing shown
+        return none;
     }
+    void* interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+// A label of the window: a picture (a mark, an overlay, the cover), the
+// heading or a text display. A picture is named by its accessible name. A
+// display is named by its accessible name with its text as the value (the
+// secret's "8699"), or by its text where it has none (the heading), and its
+// text is readable through the text interface, as a screen reader reads a
+// label. A hidden display holds no text.
+class DisplayAccessible : public QAccessibleWidget, public ReadOnlyText {
+public:
+    DisplayAccessible(QLabel* display, QAccessible::Role role) : QAccessibleWidget(display, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface) {
             return static_cast<QAccessibleTextInterface*>(this);
-        }
-        if (type == QAccessible::ValueInterface && isStopwatch()) {
-            return static_cast<QAccessibleValueInterface*>(this);
         }
         return QAccessibleWidget::interface_cast(type);
     }
@@ -110,70 +249,125 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    using ReadOnlyText::text;
 
-    // The text interface: read only, no caret, no selection.
-    QString text(int startOffset, int endOffset) const override
+protected:
+    QString shown() const override { return static_cast<const QLabel*>(widget())->text(); }
+    QRect shownRect() const override { return ScreenRect(widget()); }
+};
+
+// The stopwatch's reading inside its status bar: a text that is read when
+// asked (a screen reader's command for the status bar reads its items), and
+// that tells nothing when it changes, as a status bar's text does not call
+// for attention. Its display's reading while shown, else nothing.
+class ReadingAccessible : public QAccessibleInterface, public ReadOnlyText {
+public:
+    explicit ReadingAccessible(StopwatchDisplay* display) : display_(display) {}
+
+    bool isValid() const override { return !display_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return display_ ? display_->window()->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
     {
-        return shown().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
         return {};
     }
-
-    // The value interface, for the stopwatch alone: its reading in seconds,
-    // so that a change of it reaches AT-SPI as a value change. "12,34 s" is
-    // 12.34; a hidden display is 0.
-    QVariant currentValue() const override
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(display_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? shown() : QString(); }
+    using ReadOnlyText::text;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return display_ ? ScreenRect(display_) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
     {
-        QString reading = shown();
-        reading.chop(2);
-        return reading.replace(u',', u'.').toDouble();
+        QAccessible::State state;
+        state.invisible = !display_ || !display_->isVisible();
+        state.readOnly = true;
+        return state;
     }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return {}; }
-    QVariant minimumValue() const override { return 0.0; }
-    QVariant minimumStepSize() const override { return 0.01; }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+protected:
+    QString shown() const override { return display_ && !display_->isHidden() ? display_->text() : QString(); }
+    QRect shownRect() const override { return rect(); }
 
 private:
-    // The text on view: a label's (which holds none while hidden), or the
-    // stopwatch's reading while its display is shown.
-    QString shown() const
+    QPointer<StopwatchDisplay> display_;
+};
+
+// The stopwatch: a status bar named "Stoppuhr" whose one item is its
+// reading. A screen reader reads it on request (Orca: its command for the
+// status bar) and never unasked: nothing is told while it runs.
+class StopwatchAccessible : public QAccessibleWidget {
+public:
+    StopwatchAccessible(StopwatchDisplay* display, QAccessible::Role role)
+        : QAccessibleWidget(display, role),
+          reading_(QAccessible::registerAccessibleInterface(new ReadingAccessible(display)))
     {
-        if (const auto* label = qobject_cast<const QLabel*>(widget())) {
-            return label->text();
-        }
-        const auto* stopwatch = static_cast<const StopwatchDisplay*>(widget());
-        return stopwatch->isHidden() ? QString() : stopwatch->text();
     }
-    bool isStopwatch() const { return widget()->objectName() == QLatin1String("StaticText2"); }
+    ~StopwatchAccessible() override { QAccessible::deleteAccessibleInterface(reading_); }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::accessibleInterface(reading_) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == QAccessible::accessibleInterface(reading_) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override { return rect().contains(x, y) ? child(0) : nullptr; }
+
+    // The reading as the value, for the window's own checks and for tools
+    // that read values.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            return QAccessible::accessibleInterface(reading_)->text(QAccessible::Name);
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    QAccessible::Id reading_;
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || widget->isWindow() || !qobject_cast<TfmZahl*>(widget->window())) {
+    if (!widget) {
         return nullptr;
     }
-    if (auto* field = qobject_cast<QComboBox*>(widget)) {
-        return new DigitFieldAccessible(field);
+    auto* window = qobject_cast<TfmZahl*>(widget->window());
+    if (!window) {
+        return nullptr;
     }
-    if (qobject_cast<QLabel*>(widget) || qobject_cast<StopwatchDisplay*>(widget)) {
-        return new DisplayAccessible(widget);
+    if (widget == window) {
+        return new WindowAccessible(window);
     }
-    return nullptr;
+    const ControlDesign* design = window->designOf(widget);
+    if (!design) {
+        const ControlDesign* owner = window->designOf(widget->parentWidget());
+        if (owner && owner->role == QAccessible::ComboBox && qobject_cast<QLineEdit*>(widget)) {
+            return new FieldPartAccessible(widget);
+        }
+        return nullptr;  // a part of a control: a field's list
+    }
+    switch (design->role) {
+    case QAccessible::ComboBox: return new DigitFieldAccessible(static_cast<QComboBox*>(widget), design->role);
+    case QAccessible::Graphic:
+    case QAccessible::Heading:
+    case QAccessible::StaticText: return new DisplayAccessible(static_cast<QLabel*>(widget), design->role);
+    case QAccessible::StatusBar: return new StopwatchAccessible(static_cast<StopwatchDisplay*>(widget), design->role);
+    default: return nullptr;  // Qt's own: the buttons, the panels
+    }
 }
 
 }  // namespace
@@ -185,6 +379,25 @@ void InstallAccessibleInterfaces()
         return true;
     }();
     (void)installed;
+}
+
+void RenewAccessibleInterface(QObject* object)
+{
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
+void Announce(QWidget* window, const QString& text)
+{
+    auto* frame = dynamic_cast<WindowAccessible*>(QAccessible::queryAccessibleInterface(window));
+    if (!frame) {
+        return;
+    }
+    AnnouncementAccessible* announcement = frame->announcement();
+    announcement->setText(text);
+    QAccessibleEvent appeared(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&appeared);
 }
 
 QString AccessibleName(ControlId id)
@@ -271,6 +484,10 @@ QString RestartDescription(const QString& secret)
 {
     return QString::fromStdString(Texts::RestartDescription(secret.toStdString()));
 }
+
+QString LevelAnnouncement(bool hard) { return QString::fromStdString(Texts::LevelAnnouncement(hard)); }
+
+QString NewGameAnnouncement(bool hard) { return QString::fromStdString(Texts::NewGameAnnouncement(hard)); }
 
 QKeySequence ButtonShortcut(ControlId button)
 {

@@ -3,23 +3,36 @@
 // on Linux) and the keyboard get of the main window. The German names and
 // descriptions of the controls, the names of the marks by their meaning,
 // the result of a checked row, the texts told when a picture covers the
-// board, the keys that press the buttons, and the accessible interfaces that
-// Qt's own do not give: a digit field named by its place with its digit as
-// value, and a text display named by its role with its text as value.
+// board, after a restart and after a level switch, the keys that press the
+// buttons, and the accessible interfaces that Qt's own do not give.
 #pragma once
 
 #include "game/Controls.h"
 
 #include <QKeySequence>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace quirindo {
 
-// Installs the interfaces of the digit fields and the text displays
-// (StaticText1, StaticText2, the heading Label6) for every main window;
-// once per program, after the application object exists.
+// Installs the interfaces of the main window (a frame named by its
+// caption), of its digit fields (leaf drop-downs with their digit as value
+// and text), its pictures, heading and text displays (the role from the
+// window's design table), and of the stopwatch (a status bar "Stoppuhr"
+// whose one item is its reading, read on request and never told); once per
+// program, after the application object exists.
 void InstallAccessibleInterfaces();
+
+// Tells a screen reader `text` at once, as a notification of `window` (the
+// main window), whatever has the keyboard.
+void Announce(QWidget* window, const QString& text);
+
+// Makes assistive technology's view of `object` anew, for an object that was
+// made outside the window and joined it later (a digit field's edit part).
+void RenewAccessibleInterface(QObject* object);
 
 // The accessible name a control starts with; empty where the control's own
 // caption or text names it (the buttons, the heading). Digit fields
@@ -43,6 +56,11 @@ QString LevelButtonDescription(const QString& caption);
 
 // The description of "Neustart" while the secret shows on the board.
 QString RestartDescription(const QString& secret);
+
+// What a screen reader is told after a level switch ("Level Schwer",
+// "Level Leicht") and after a restart ("Neues Spiel, Level Leicht").
+QString LevelAnnouncement(bool hard);
+QString NewGameAnnouncement(bool hard);
 
 // The key that presses a button, as a click would: F1 "Hilfe", F2
 // "Neustart", Ctrl+Q "ENDE"; empty for the other buttons.

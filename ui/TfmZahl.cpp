@@ -2,6 +2,7 @@
 #include "ui/TfmZahl.h"
 
 #include "ui/Accessibility.h"
+#include "ui/AtSpiVisible.h"
 #include "ui/BevelPanel.h"
 #include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -40,9 +42,6 @@ bool IsOverlayControl(ControlId id)
         std::find_if(WindowDesign.begin(), WindowDesign.end(), [id](const ControlDesign& row) { return row.id == id; });
     return design != WindowDesign.end() && IsOverlay(design->picture);
 }
-
-// "12" of the stopwatch's reading "12,34 s".
-QString WholeSeconds(const QString& reading) { return reading.left(reading.indexOf(u',')); }
 
 // The labels and static texts that show a text and hold it aside while they
 // are hidden. The stopwatch's display keeps its reading and tells nothing of
@@ -120,9 +119,13 @@ void TfmZahl::Build()
         if (design.parentPanel != 0) {
             parent = widget(Panel(design.parentPanel));
         }
+        creating_ = &design;  // a screen reader may ask for it while it is made
         QObject* control = design.create(*this, parent);
+        designs_[control] = &design;
+        creating_ = nullptr;
         if (auto* field = qobject_cast<QComboBox*>(control)) {
             digitFields.SetUp(*field, QString::fromUtf8(design.text), DesignFont(design.font));
+            RenewAccessibleInterface(field->lineEdit());  // made before it joined the field
         }
         control->setObjectName(QString::fromStdString(Name(design.id)));
         controls_[design.id] = control;
@@ -186,6 +189,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         button->setDefault(false);
         button->setAutoDefault(true);
         button->setShortcut(ButtonShortcut(design.id));  // acts only while the button is shown and enabled
+        button->installEventFilter(this);                // an announcement goes when the keyboard leaves
         const auto handler = design.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         break;
@@ -213,8 +217,7 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
     }
     case ControlKind::StaticText: {
         if (auto* stopwatch = qobject_cast<StopwatchDisplay*>(widget)) {
-            stopwatch->setText(text);                    // framed and aligned by its class
-            toldStopwatchSeconds_ = WholeSeconds(text);  // a screen reader reads the start on its own
+            stopwatch->setText(text);  // framed and aligned by its class
             break;
         }
         auto* display = static_cast<QLabel*>(widget);
@@ -246,6 +249,22 @@ QObject* TfmZahl::control(ControlId id) const
     return found->second;
 }
 
+const ControlDesign* TfmZahl::designOf(const QObject* control) const
+{
+    if (!control) {
+        return nullptr;
+    }
+    const auto found = designs_.find(control);
+    if (found != designs_.end()) {
+        return found->second;
+    }
+    if (creating_ && control->parent() && (control->parent() == this || designs_.count(control->parent()) != 0) &&
+        control->parent()->findChildren<QObject*>(Qt::FindDirectChildrenOnly).constLast() == control) {
+        return creating_;  // the newest child of its parent, before it is registered
+    }
+    return nullptr;
+}
+
 QWidget* TfmZahl::widget(ControlId id) const
 {
     assert(id.kind != ControlKind::Timer);
@@ -260,7 +279,6 @@ void TfmZahl::SetEnabled(ControlId id, bool enabled)
                 stopwatchPace_->Start();
             } else {
                 stopwatchPace_->Stop();
-                TellStopwatchReading();  // where it stopped
             }
             return;
         }
@@ -288,11 +306,9 @@ void TfmZahl::SetVisible(ControlId id, bool visible)
         ShowDisplayText(id, visible);
     }
     control->setVisible(visible);
+    TellVisible(control, visible);
     if (visible && overlay) {
         OverlayShown(control);
-    }
-    if (visible && id == StaticText(2)) {
-        TellStopwatchReading();
     }
     if (id == StaticText(1)) {
         UpdateRestartDescription();
@@ -359,19 +375,24 @@ void TfmZahl::UpdateRestartDescription()
     }
 }
 
-// The stopwatch tells a screen reader its reading about once a second while
-// it runs (when the whole seconds change), and whenever it stops, is reset
-// or comes back into view; its display still shows every hundredth.
-void TfmZahl::TellStopwatchReading()
+// `text` becomes the description of `at`, which the keyboard is about to
+// enter, until the keyboard leaves it again (or the next such text): a
+// screen reader tells it with the control's name and role as the keyboard
+// arrives.
+void TfmZahl::AnnounceAt(QWidget* at, const QString& text)
 {
-    const QString reading = StaticText2->text();
-    const QString seconds = WholeSeconds(reading);
-    if (Timer2->isActive() && seconds == toldStopwatchSeconds_) {
-        return;
+    EndAnnouncement();
+    announcedAt_ = at;
+    describedBefore_ = at->accessibleDescription();
+    at->setAccessibleDescription(text);
+}
+
+void TfmZahl::EndAnnouncement()
+{
+    if (announcedAt_) {
+        announcedAt_->setAccessibleDescription(describedBefore_);
     }
-    toldStopwatchSeconds_ = seconds;
-    QAccessibleValueChangeEvent event(StaticText2, reading);
-    QAccessible::updateAccessibility(&event);
+    announcedAt_ = nullptr;
 }
 
 void TfmZahl::DecodeWhenShown(ControlId id)
@@ -418,8 +439,7 @@ void TfmZahl::SetText(ControlId id, const std::string& text)
     }
     case ControlKind::StaticText:
         if (id == StaticText(2)) {
-            StaticText2->setText(value);
-            TellStopwatchReading();
+            StaticText2->setText(value);  // read on request, never told (see Accessibility.h)
             break;
         }
         [[fallthrough]];
@@ -479,16 +499,35 @@ void TfmZahl::Button3Click() { Check(3, &Game::Button3Click); }
 void TfmZahl::Button4Click() { Check(4, &Game::Button4Click); }
 void TfmZahl::Button5Click() { Check(5, &Game::Button5Click); }
 void TfmZahl::Button6Click() { close(); }
+// A new game: the keyboard goes where it was at start, to "Prüfung 1", and
+// a screen reader tells "Neues Spiel" with the level there.
 void TfmZahl::Button7Click()
 {
     ForgetRowResult();
     Run(&Game::Button7Click);
+    if (!Button1->isEnabled() || Image25->isVisible() || Image26->isVisible()) {
+        return;  // the new game did not begin
+    }
+    const QString told = NewGameAnnouncement(game_.HardMode());
+    if (Button1->hasFocus()) {
+        Announce(this, told);
+    } else {
+        // Told with the button as the keyboard arrives, in one go.
+        AnnounceAt(Button1, told);
+        Button1->setFocus(Qt::TabFocusReason);
+    }
 }
 void TfmZahl::Button8Click() { Run(&Game::Button8Click); }
+// A level switch: the level button, where the keyboard is, tells the new
+// level ("Level Schwer") to a screen reader, in the log's words.
 void TfmZahl::Button9Click()
 {
     ForgetRowResult();
+    const bool wasHard = game_.HardMode();
     Run(&Game::Button9Click);
+    if (game_.HardMode() != wasHard) {
+        Announce(this, LevelAnnouncement(game_.HardMode()));
+    }
 }
 void TfmZahl::Timer1Timer() { Run(&Game::Timer1Timer); }
 void TfmZahl::Timer2Timer() { Run(&Game::Timer2Timer); }
@@ -569,6 +608,13 @@ bool TfmZahl::event(QEvent* event)
 
 bool TfmZahl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && watched == announcedAt_) {
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now != watched && now->window() == this) {
+            EndAnnouncement();
+        }
+    }
+
     // A row's result is told once, when the keyboard arrives in the field
     // after the check; it goes when the keyboard leaves for another control
     // of the window, but not for the field's own list or another window.

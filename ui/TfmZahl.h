@@ -97,6 +97,10 @@ public:
     QPixmap heldPicture(ControlId image);
     QWidget* widget(ControlId id) const;
 
+    // The design of a control of the window's design, while it is made too;
+    // null for anything else (a part of a control, such as a field's list).
+    const ControlDesign* designOf(const QObject* control) const;
+
     // The text of a label or static text, also while it is hidden: a hidden
     // display holds its text aside and shows (and tells a screen reader)
     // nothing, so the secret is readable only once it is on the board.
@@ -197,10 +201,13 @@ private:
     void OverlayShown(QWidget* overlay);
     void OverlayHiding(ControlId overlay);
     void UpdateRestartDescription();
-    void TellStopwatchReading();
+    void AnnounceAt(QWidget* at, const QString& text);
+    void EndAnnouncement();
 
     Game game_;
     std::map<ControlId, QObject*> controls_;
+    std::map<const QObject*, const ControlDesign*> designs_;
+    const ControlDesign* creating_ = nullptr;       // the design of the control being made
     std::unique_ptr<StopwatchPace> stopwatchPace_;  // runs Timer2
     void DecodeWhenShown(ControlId id);             // an overlay's or the cover's picture, at its first showing
 
@@ -209,7 +216,8 @@ private:
     std::map<ControlId, QString> displayTexts_;  // labels and static texts: the text shown, or held while hidden
     QPointer<QWidget> focusBeforeOverlay_;       // where the keyboard was when a picture covered the board
     QPointer<QWidget> rowResultField_;           // the digit field whose description tells a checked row's result
-    QString toldStopwatchSeconds_;               // the whole seconds of the reading last told to a screen reader
+    QPointer<QWidget> announcedAt_;              // the control whose description tells an announcement
+    QString describedBefore_;                    // its description before the announcement
     bool activated_ = false;                     // FormActivate has run
     bool checking_ = false;                      // a row's check is running
     bool closeQueried_ = false;                  // FormCloseQuery has run

@@ -7,6 +7,7 @@
 
 #include "game/Controls.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -57,6 +58,10 @@ struct ControlDesign {
     int tabOrder;                // position among the windowed controls; -1: none
     void (TfmZahl::*handler)();  // click of a button, timer event of a timer
     int interval;                // timers: milliseconds; 0 for every other control
+    // What assistive technology is told the control is: a picture, the
+    // heading, a text display, the stopwatch's status bar, a digit field;
+    // Qt's own roles for the buttons and panels; none for a timer.
+    QAccessible::Role role;
 };
 
 constexpr int ControlCount = 76;

@@ -604,7 +604,7 @@ void WindowTest::stopwatchDisplay()
 
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(window.StaticText2);
     QVERIFY(display);
-    QCOMPARE(display->role(), QAccessible::StaticText);
+    QCOMPARE(display->role(), QAccessible::StatusBar);
     QCOMPARE(display->text(QAccessible::Value), QStringLiteral("0,00 s"));
 
     QVERIFY(compareShown(QStringLiteral("12:34 Uhr")));

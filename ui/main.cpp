@@ -4,6 +4,7 @@
 #include "ui/ErrorDisplay.h"
 #include "ui/ProgramEnd.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ScreenReaderKeys.h"
 #include "ui/TfmZahl.h"
 #include "ui/X11.h"
 
@@ -35,6 +36,7 @@ int main(int, char* argv[])
         // The title "Tessaro" is the caption of every error box; the
         // application's name is its id, which the desktop knows it by.
         SetApplicationId();
+        InstallScreenReaderKeys();
         QTranslator qtTexts;
         LoadQtTranslations(qtTexts);
         auto window = std::make_unique<TfmZahl>();

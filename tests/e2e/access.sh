@@ -18,7 +18,7 @@ mkdir -p "$out"
 
 # Debian's own Python, where python3-gi installs (not one earlier on PATH).
 python=/usr/bin/python3
-for tool in dbus-daemon dbus-send xwininfo "$python"; do
+for tool in xwininfo "$python"; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (see tools/packages.sh)"
 done
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
@@ -26,31 +26,7 @@ done
 
 e2e_start_x
 
-# A private session bus; the accessibility bus is started on it first (Qt
-# does not start it, and without it reports no accessibility at all).
-dbus_pid=""
-launcher_pid=""
-access_cleanup() {
-    local pid
-    # The accessibility bus's launcher ends its bus and registry with it.
-    for pid in "$launcher_pid" "$dbus_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    e2e_cleanup
-}
-trap access_cleanup EXIT
-bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-dbus_pid=$(sed -n 2p <<<"$bus")
-a11y=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
-    || e2e_fail "the accessibility bus did not start"
-a11y=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$a11y")
-# The registry too, before the program asks it (a first start can be slow).
-dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
-    org.a11y.atspi.Registry.GetRegisteredEvents >/dev/null || e2e_fail "the AT-SPI registry did not start"
-launcher_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_start_accessibility_bus
 
 e2e_start_window_manager "$here/openbox-rc.xml"
 
@@ -72,7 +48,7 @@ import -window root "$out/openbox.png"
 
 xdotool key --delay 30 alt+F4
 e2e_expect_exit_ok
-e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde die Hilfe aufgerufen !' \
+e2e_expect_log 'wurde das Programm gestartet\. ' ' wurde die Hilfe aufgerufen !' ' wurde auf Schwer umgeschaltet !' \
     ' wurden 2 Spiele gemacht\. Davon waren \| 1 Level Leicht i\.O\. \| 1 Level Leicht n\.i\.O\. \| 0Level Schwer i\.O\. \| 0 Level Schwer n\.i\.O\. ' \
     ' wurde das Programm beendet !'
 echo "PASS: centred under openbox, played by keyboard over AT-SPI, closed with Alt+F4; log:"

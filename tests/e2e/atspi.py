@@ -5,11 +5,14 @@ program over AT-SPI, as a screen reader does: the tree it can read at each
 step, and what it is told (every object that takes the keyboard focus, with
 its name, role and description, is what a screen reader announces).
 
-Checks: the digit fields and marks are named; after a check the marks carry
+Checks: the window is a frame; the stopwatch a status bar "Stoppuhr" whose
+item reads "0,00 s"; the digit fields and marks are named; after a check the marks carry
 their meanings, and the next row's first field, where the focus goes, tells
 them as the row's result; nothing readable holds the secret until the board
 shows it; each picture over the board is announced and hands the focus
-back; the window is not mirrored by a -reverse on the command line. (That
+back; a new game is told by "Prüfung 1", where the keyboard goes, and a
+level switch as a notification; the window is not mirrored by a -reverse
+on the command line. (That
 keys during a picture reach nothing is checked by the window's own tests,
 which end the picture when they choose: here it ends after three seconds of
 real time, which a busy machine can spend before the keys arrive.)
@@ -38,7 +41,7 @@ ABSENT = "Zahl nicht vorhanden"
 WAIT = 60  # seconds for the program to answer a step
 
 announced = []  # (name, role, description) of each object that took the focus
-focused = {}  # name -> the accessible object that last took the focus under it
+notified = []  # the names of the notifications that appeared
 
 
 def fail(message):
@@ -49,31 +52,31 @@ def fail(message):
     sys.exit(1)
 
 
+def on_showing(event):
+    if event.detail1 == 1 and event.source.get_role_name() == "notification":
+        notified.append(event.source.get_name())
+
+
 def on_focus(event):
     if event.detail1 == 1:
         source = event.source
         announced.append((source.get_name(), source.get_role_name(), source.get_description()))
-        focused[source.get_name()] = source
-
-
-def pump(seconds):
-    """Runs the event loop (AT-SPI events arrive through it) for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
 
 
 def wait_for(what, condition, seconds=WAIT):
+    """Handles the AT-SPI events that have arrived and tests `condition`,
+    until it holds or `seconds` of real time have passed."""
+    context = GLib.MainContext.default()
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.1)
+    while True:
+        while context.pending():
+            context.iteration(False)
         result = condition()
         if result:
             return result
-    fail("timed out waiting for " + what)
+        if time.monotonic() >= end:
+            fail("timed out waiting for " + what)
+        time.sleep(0.02)  # the next look, not a proof of anything
 
 
 def keys(*names):
@@ -102,17 +105,28 @@ def readable(app):
     return [(n.get_role_name(), n.get_name(), n.get_description(), text_of(n)) for n in nodes(app)]
 
 
-def secret_not_readable(app, when):
+def secret_not_readable(app, when, picture=None):
+    """Nothing readable holds the secret. With `picture` (a name), this is
+    checked while that picture covers the board: a reading of the tree that
+    ends after the picture has gone (three seconds of real time, which a
+    busy machine can spend reading) proves nothing and is not counted."""
     found = [entry for entry in readable(app) if any(SECRET in part for part in entry)]
+    if found and picture is not None and not showing(app, picture):
+        print('(not checked while "%s" showed: it had gone by the end of the reading)' % picture)
+        return
     if found:
         fail("the secret is readable %s: %r" % (when, found))
 
 
-def showing(node):
-    try:
-        return node.get_state_set().contains(Atspi.StateType.SHOWING)
-    except GLib.Error:
-        return False
+def showing(app, name):
+    """Whether the picture `name` is on view, after the events that have
+    arrived: the program hides the picture in the handler that shows the
+    board again, so its news has come before any answer read after it."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+    return any(n.get_name() == name and n.get_state_set().contains(Atspi.StateType.SHOWING)
+               for n in nodes(app) if n.get_role_name() == "image")
 
 
 def marks(app, row):
@@ -141,17 +155,7 @@ def picture(app, trigger, name, focus_after):
     start = len(announced)
     keys(*trigger)
     wait_for('"%s" announced' % name, lambda: announced_since(start, name))
-    # The picture ends after three seconds of real time, and then the board
-    # may tell the secret. The program answers in order, so a picture still
-    # showing after the tree was read showed all through the reading; if it
-    # ended first, what was read proves nothing here (the window's own tests
-    # hold the picture up for as long as they read).
-    found = [entry for entry in readable(app) if any(SECRET in part for part in entry)]
-    if showing(focused[name]):
-        if found:
-            fail('the secret is readable while "%s" shows: %r' % (name, found))
-    else:
-        print('note: "%s" ended before the tree was read; not checked here' % name)
+    secret_not_readable(app, 'while "%s" shows' % name, picture=name)
     shown = next(i for i in range(start, len(announced)) if announced[i][0] == name)
     wait_for('"%s" announced after "%s"' % (focus_after, name), lambda: announced_since(shown + 1, focus_after))
 
@@ -160,6 +164,8 @@ def main():
     Atspi.init()
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
+    showing = Atspi.EventListener.new(on_showing)
+    showing.register("object:state-changed:showing")
 
     desktop = Atspi.get_desktop(0)
 
@@ -185,6 +191,12 @@ def main():
         fail("digit fields: %r" % fields)
     ende = next(n for n in nodes(app) if n.get_name() == "ENDE" and n.get_role_name() == "push button")
     window = app.get_child_at_index(0)  # the main window
+    if window.get_role_name() != "frame":
+        fail("the window is a %s, not a frame" % window.get_role_name())
+    stopwatch = [n for n in nodes(app) if n.get_role_name() == "status bar"]
+    if [n.get_name() for n in stopwatch] != ["Stoppuhr"] or [text_of(n) for n in nodes(stopwatch[0])][1:] != [
+            "0,00 s"]:
+        fail("the stopwatch: %r" % [(n.get_role_name(), n.get_name(), text_of(n)) for n in nodes(stopwatch[0])])
     at = ende.get_extents(Atspi.CoordType.SCREEN)
     origin = window.get_extents(Atspi.CoordType.SCREEN)
     if (at.x - origin.x, at.y - origin.y) != (472, 432):
@@ -213,11 +225,15 @@ def main():
     if shown != [SECRET]:
         fail("the secret display after the game: %r" % shown)
 
-    # Space on "Neustart" begins a new game (same second, same secret); it
-    # is lost after five rows: "Falsch !!".
+    # Space on "Neustart" begins a new game (same second, same secret): the
+    # keyboard goes to "Prüfung 1", which tells it. It is lost after five
+    # rows: "Falsch !!".
+    start = len(announced)
     keys("space")
+    wait_for('"Prüfung 1" telling the new game',
+             lambda: ("Prüfung 1", "push button", "Neues Spiel, Level Leicht") in announced[start:])
     wait_for("the secret hidden again", lambda: not any(SECRET in str(e) for e in readable(app)))
-    keys("Tab", "Tab", "Tab", "Tab")
+    keys("Tab")
     guess = ["1", "Tab", "2", "Tab", "3", "Tab", "4", "Return"]
     for row in range(1, 5):
         keys(*guess)
@@ -225,7 +241,18 @@ def main():
         told(row, [ABSENT] * 4)
     picture(app, guess, "Falsch !!", "Neustart")
 
-    print("PASS: over AT-SPI. Announced, in order:")
+    # A new game again; then the level switch (possible before a game's
+    # first check), told by the window whatever has the keyboard.
+    start = len(announced)
+    keys("space")
+    wait_for('"Prüfung 1" telling the new game',
+             lambda: ("Prüfung 1", "push button", "Neues Spiel, Level Leicht") in announced[start:])
+    keys("shift+Tab")  # back to the level button
+    wait_for("the level button", lambda: last_announced()[0] == "Schwer")
+    keys("space")
+    wait_for('"Level Schwer" told', lambda: "Level Schwer" in notified)
+
+    print("PASS: over AT-SPI. Notified: %r. Announced, in order:" % notified)
     for name, role, description in announced:
         print("  %s (%s)%s" % (name, role, ": " + description.replace("\n", " / ") if description else ""))
 

@@ -30,6 +30,8 @@ E2E_PROGRAM_PID=""
 E2E_WINDOW=""
 E2E_LOG=""
 E2E_OUTPUT=""
+E2E_KEEP=()  # more files that show why a check failed (a screen reader's log ...)
+E2E_STOP_PIDS=()  # processes the script started besides these (ended at cleanup, newest first)
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -48,6 +50,10 @@ e2e_keep_evidence() {
     [ -n "$E2E_LOG" ] && [ -f "$E2E_LOG" ] && cp "$E2E_LOG" "$folder/Kolvane.log"
     [ -n "$E2E_WM_LOG" ] && [ -f "$E2E_WM_LOG" ] && cp "$E2E_WM_LOG" "$folder/window-manager.log"
     [ -n "$E2E_TMP" ] && [ -f "$E2E_TMP/xvfb.log" ] && cp "$E2E_TMP/xvfb.log" "$folder/xvfb.log"
+    local kept
+    for kept in "${E2E_KEEP[@]}"; do
+        [ -f "$kept" ] && cp "$kept" "$folder/"
+    done
     if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         xwininfo -root -tree >"$folder/window-tree.txt" 2>&1
         xprop -root >"$folder/root-properties.txt" 2>&1
@@ -76,6 +82,10 @@ e2e_cleanup() {
         kill -KILL "$E2E_PROGRAM_PID" 2>/dev/null || true
         wait "$E2E_PROGRAM_PID" 2>/dev/null || true
     fi
+    local i
+    for ((i = ${#E2E_STOP_PIDS[@]} - 1; i >= 0; i--)); do
+        e2e_stop "${E2E_STOP_PIDS[i]}"
+    done
     if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
         kill "$E2E_WM_PID" 2>/dev/null || true
         wait "$E2E_WM_PID" 2>/dev/null || true
@@ -87,6 +97,15 @@ e2e_cleanup() {
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
     return 0
 }
+
+# e2e_stop PID: ends a process the script started: SIGTERM, and SIGKILL if
+# it is still there after 10 s (Orca was seen to spin after SIGTERM).
+e2e_stop() {
+    kill "$1" 2>/dev/null || return 0
+    e2e_wait 10 e2e_gone "$1" || kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # e2e_now: seconds of real time since the epoch, with microseconds.
 e2e_now() { echo "${EPOCHREALTIME/,/.}"; }
@@ -102,6 +121,30 @@ e2e_wait() {
         awk -v now="$(e2e_now)" -v end="$deadline" 'BEGIN { exit !(now < end) }' || return 1
         sleep 0.1
     done
+}
+
+# Starts a private session bus with the accessibility bus and its registry
+# on it (Qt does not start the accessibility bus, and without it reports no
+# accessibility at all), and switches Qt's accessibility on for the program.
+# Needs E2E_TMP (e2e_start_x); both buses end at cleanup.
+e2e_start_accessibility_bus() {
+    local bus a11y launcher
+    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (Debian package dbus-daemon)"
+    command -v dbus-send >/dev/null || e2e_fail "dbus-send is missing (Debian package dbus-bin)"
+    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    E2E_STOP_PIDS+=("$(sed -n 2p <<<"$bus")")
+    a11y=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
+        || e2e_fail "the accessibility bus did not start"
+    a11y=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$a11y")
+    # The registry too, before the program asks it (a first start can be slow).
+    dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+        org.a11y.atspi.Registry.GetRegisteredEvents >/dev/null || e2e_fail "the AT-SPI registry did not start"
+    # The bus's launcher ends the accessibility bus and registry with it.
+    launcher=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
+    [ -n "$launcher" ] && E2E_STOP_PIDS+=("$launcher")
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # Starts Xvfb on a free display it picks itself; exports DISPLAY.
