@@ -9,6 +9,10 @@ BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev"
 RUN_PACKAGES="qt6-translations-l10n qt6-wayland"
 # To build the Debian package (./package).
 PACKAGE_PACKAGES="$BUILD_PACKAGES build-essential debhelper dpkg-dev"
+# To build Qt for Windows from Debian's source (tools/qt-windows): the mingw-w64
+# cross compiler, dpkg-source to unpack the source, and the Linux Qt, whose
+# moc, rcc and uic the cross build uses.
+QT_WINDOWS_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring qt6-base-dev qt6-base-dev-tools"
 # To build the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # and the libFuzzer targets (the sanitize preset): clang, its sanitizer and
 # fuzzer runtimes, and llvm-symbolizer for readable reports.
