@@ -73,6 +73,7 @@ win_run() {
 # The server once for the whole test, then the prefix; ready when a program
 # runs in it. wineboot and cmd end by themselves; the bounds only catch a hang.
 started=$SECONDS
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p || e2e_fail "the Wine server did not start"
 timeout 600 "$wine" wineboot --init </dev/null >"$E2E_TMP/wineboot.out" 2>&1 \
     || e2e_fail "wineboot: $(cat "$E2E_TMP/wineboot.out")"
@@ -145,6 +146,18 @@ end_game() {
     e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"
     e2e_wait "$E2E_TIMEOUT" game_ended || e2e_fail "the game did not end after ENDE"
     E2E_PROGRAM_PID=""
+}
+
+# One step of the wait for the end of a game that cannot write its log:
+# each error box "Tessaro" on the way is closed with Return.
+ended_closing_boxes() {
+    game_ended && return 0
+    local box
+    box=$(xdotool search --onlyvisible --name '^Tessaro$' 2>/dev/null | head -n1)
+    if [ -n "$box" ]; then
+        xdotool windowfocus "$box" 2>/dev/null && e2e_key Return
+    fi
+    return 1
 }
 
 # The frozen second, 2001-09-09 01:46:40 UTC, as Wine's German locale
@@ -244,7 +257,9 @@ xdotool windowfocus "$box" 2>/dev/null || true
 e2e_key Return
 e2e_wait "$E2E_TIMEOUT" e2e_error_box_gone || e2e_fail "the error box did not close"
 e2e_wait_for_window
-end_game
+e2e_click "$E2E_ENDE_X" "$E2E_ENDE_Y"
+e2e_wait "$E2E_TIMEOUT" ended_closing_boxes || e2e_fail "the game without its folder did not end after ENDE"
+E2E_PROGRAM_PID=""
 [ ! -e "$appdata/Marlwick" ] || e2e_fail "the game created the folder Marlwick itself"
 echo "PASS: without the folder the game showed the error box Tessaro and created nothing"
 
