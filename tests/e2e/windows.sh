@@ -181,6 +181,9 @@ e2e_wait "$E2E_TIMEOUT" test -s "$E2E_LOG" || e2e_fail "no start line in the log
 
 # Row 1 by keyboard, rows 2 and 3 by mouse; then the board as docs/board.png
 # shows it on Linux.
+# Without a window manager the keys go to the window under the pointer: a
+# click on the heading, which takes no focus, leaves it on "Prüfung 1".
+e2e_click 300 30
 e2e_guess_by_tab 1 1234
 e2e_guess_by_clicks 2 9869
 e2e_guess_by_clicks 3 1690
