@@ -13,3 +13,12 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-ru
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 set(QUIRINDO_DISCOVERY_TIMEOUT 120)
+
+# The Wine server is started once for the whole test run, before the first
+# test, and the run waits until it is ready (a program has run in the
+# prefix); it is stopped after the last. Every test of ours needs it.
+add_test(NAME wine_start COMMAND ${CMAKE_BINARY_DIR}/wine-run --start)
+add_test(NAME wine_stop COMMAND ${CMAKE_BINARY_DIR}/wine-run --stop)
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 600)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+set(QUIRINDO_TEST_PROPERTIES FIXTURES_REQUIRED wine)

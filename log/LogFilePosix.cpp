@@ -440,6 +440,14 @@ NewLogFile::Commit NewLogFile::PutInPlace()
         return Commit::notReplaced;
     }
     state.name.clear();
+    // The new name is on the disk only once the folder is: then the line
+    // is, as it is when appended. The log is the new file either way, so a
+    // folder that cannot be flushed (a file system without it) fails nothing.
+    const int folder = open(state.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
     return Commit::done;
 }
 

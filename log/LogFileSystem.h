@@ -47,6 +47,11 @@ struct LogFileSeams {
     // Called before each pause while another program holds the log open in
     // a way that keeps a step out, before that step is tried again (Windows).
     std::function<void()> pausing;
+    // Puts the new file `replacement` in the place of the log `log` (both in
+    // UTF-8) as ReplaceFileW without a backup name does, with what each of its
+    // failures leaves behind; returns 0 when it did, else the system's error
+    // (Windows). Empty: ReplaceFileW itself.
+    std::function<std::uint32_t(const std::string& log, const std::string& replacement)> replace;
 
     bool Refuses(LogStep step) const { return refuses && refuses(step); }
 };
@@ -74,6 +79,10 @@ public:
     // most (on Windows, also for a while for another program that holds the
     // file open). Where no file exists but its folder does, creates an empty
     // one to hold the lock; that one is removed again unless Keep is called.
+    // On Windows, where no file exists but a new file of an earlier write
+    // does that holds whole lines (it ends in CR LF), the newest such file
+    // takes the log's name first: a write that stopped between the log
+    // leaving its name and the new file taking it left all of the log there.
     LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams);
     ~LockedLog();
     LockedLog(const LockedLog&) = delete;
@@ -99,7 +108,9 @@ public:
     void Keep();
     // While the lock is held: removes from the folder where new files are
     // made the regular files that NewFileName names (left behind by writes
-    // killed before their commit), and nothing else.
+    // killed before their commit), and nothing else. On Windows, where the
+    // log can leave its name before the new file takes it, a missing log is
+    // first taken back from the newest whole one of them (see LockedLog).
     void RemoveLeftovers();
 
 private:
@@ -128,7 +139,9 @@ public:
     enum class Commit { done, notClosed, notReplaced };
     // Closes the file and puts it in the log's place in one step
     // (LogStep::nameFile, LogStep::commit). After `done` the log is the new
-    // file; otherwise it is as before.
+    // file; otherwise it is as before, or, where the system took the log
+    // away and the new file cannot take its name (Windows), the new file
+    // stays beside it, the only whole copy, for the next write to take up.
     Commit PutInPlace();
 
 private:

@@ -182,6 +182,56 @@ std::uint64_t Fnv1a64(std::string_view bytes)
 
 DWORD ChunkOf(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)); }
 
+// Whether the file's last bytes end a whole line, CR LF: a new file was
+// written to its end (every new file ends with the line it adds).
+bool EndsInWholeLine(const std::wstring& path)
+{
+    DWORD error = ERROR_SUCCESS;
+    OwnedHandle file(OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, error));
+    LARGE_INTEGER size{};
+    if (!file.Valid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 2) {
+        return false;
+    }
+    OVERLAPPED at{};
+    const std::uint64_t last = static_cast<std::uint64_t>(size.QuadPart) - 2;
+    at.Offset = static_cast<DWORD>(last);
+    at.OffsetHigh = static_cast<DWORD>(last >> 32);
+    char end[2] = {};
+    DWORD read = 0;
+    return ReadFile(file.Get(), end, sizeof end, &read, &at) && read == sizeof end && end[0] == '\r' && end[1] == '\n';
+}
+
+// Calls `take` with the full path and the find data of each regular file in
+// `folder` that NewFileName names.
+void ForEachNewFileIn(const std::wstring& folder,
+                      const std::function<void(const std::wstring& path, const WIN32_FIND_DATAW& found)>& take)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\.Kolvane.log.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((found.dwFileAttributes & notAFile) == 0 && IsNewFileName(Utf8FromWide(found.cFileName))) {
+            take(folder + L"\\" + found.cFileName, found);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Puts `replacement` in the place of `log` as ReplaceFileW without a backup
+// name does: 0, or the system's error.
+DWORD Replace(const LogFileSeams& seams, const std::wstring& log, const std::wstring& replacement)
+{
+    if (seams.replace) {
+        return seams.replace(Utf8FromWide(log), Utf8FromWide(replacement));
+    }
+    return ReplaceFileW(log.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+               ? ERROR_SUCCESS
+               : GetLastError();
+}
+
 }  // namespace
 
 std::wstring LogMutexName(const std::string& path)
@@ -234,7 +284,11 @@ struct LockedLog::State {
     bool Open(bool last)
     {
         DWORD error = ERROR_SUCCESS;
-        const DWORD attributes = GetFileAttributesW(path.c_str());
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            TakeUpLeftover();
+            attributes = GetFileAttributesW(path.c_str());
+        }
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND) {
@@ -278,6 +332,29 @@ struct LockedLog::State {
         }
         found = file.Valid() ? Found::file : Found::unreadable;
         return true;
+    }
+
+    // Where the log is missing, while the mutex is held: the newest new file
+    // of an earlier write that was written to its end takes the log's name.
+    // Such a file is left where that write stopped (or failed) after
+    // ReplaceFile had taken the log away and before the new file took its
+    // name; it holds all of the log and one more line.
+    void TakeUpLeftover()
+    {
+        if (!mutex.Valid()) {
+            return;
+        }
+        std::wstring newest;
+        FILETIME newestTime{};
+        ForEachNewFileIn(FolderOf(path), [&](const std::wstring& name, const WIN32_FIND_DATAW& found) {
+            if ((newest.empty() || CompareFileTime(&found.ftLastWriteTime, &newestTime) > 0) && EndsInWholeLine(name)) {
+                newest = name;
+                newestTime = found.ftLastWriteTime;
+            }
+        });
+        if (!newest.empty()) {
+            MoveFileExW(newest.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
     }
 
     std::wstring path;
@@ -359,19 +436,10 @@ void LockedLog::RemoveLeftovers()
     if (!state_->mutex.Valid()) {
         return;
     }
-    const std::wstring folder = FolderOf(state_->path);
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((folder + L"\\.Kolvane.log.*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-        if ((found.dwFileAttributes & notAFile) == 0 && IsNewFileName(Utf8FromWide(found.cFileName))) {
-            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    // The log is there (a missing one was taken up from these when it was
+    // opened), so none of them is the only copy of anything.
+    ForEachNewFileIn(FolderOf(state_->path),
+                     [](const std::wstring& name, const WIN32_FIND_DATAW&) { DeleteFileW(name.c_str()); });
 }
 
 struct NewLogFile::State {
@@ -443,24 +511,34 @@ NewLogFile::Commit NewLogFile::PutInPlace()
         // Whether another program holds the log is asked first, so that the
         // wait does not hang on how ReplaceFile fails (Wine's leaves a
         // temporary file behind at each try).
+        // A log that is not there is not replaced: the new file takes its
+        // name below.
         DWORD error = ERROR_SUCCESS;
-        if (!state.seams.Refuses(LogStep::commit) && !HeldAgainstDeletion(log, error)) {
-            if (ReplaceFileW(log.c_str(), state.name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                             nullptr)) {
+        if (!state.seams.Refuses(LogStep::commit) && !HeldAgainstDeletion(log, error) &&
+            error != ERROR_FILE_NOT_FOUND) {
+            error = Replace(state.seams, log, state.name);
+            if (error == ERROR_SUCCESS) {
+                state.name.clear();
+                return Commit::done;
+            }
+        }
+        // ReplaceFile may give up after the log has left its name: it is gone
+        // (ERROR_UNABLE_TO_MOVE_REPLACEMENT) or under a name of ReplaceFile's
+        // (_2). Then the new file, which holds all of the log and the line,
+        // takes the name, as it does when the log went while it was closed.
+        if (NoFileAt(log)) {
+            if (MoveFileExW(state.name.c_str(), log.c_str(), MOVEFILE_WRITE_THROUGH)) {
                 state.name.clear();
                 return Commit::done;
             }
             error = GetLastError();
-        }
-        // ReplaceFile may give up after the log has left its name
-        // (ERROR_UNABLE_TO_MOVE_REPLACEMENT and _2); then the new file, which
-        // holds all of the log and the line, takes the name, as it does when
-        // the log went while it was closed.
-        if (NoFileAt(log) && MoveFileExW(state.name.c_str(), log.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            state.name.clear();
-            return Commit::done;
-        }
-        if (!HeldByAnother(error) || retry.Over()) {
+            if (!HeldByAnother(error) || retry.Over()) {
+                // The new file is now the only whole copy of the log: it
+                // stays, and the next write takes it up as the log.
+                state.name.clear();
+                return Commit::notReplaced;
+            }
+        } else if (!HeldByAnother(error) || retry.Over()) {
             return Commit::notReplaced;
         }
         retry.Pause();

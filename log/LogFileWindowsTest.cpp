@@ -22,6 +22,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace quirindo {
 namespace {
@@ -337,6 +339,184 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"NoSharingLetGo", 0, kStartLine, true, true, Error::none, kAppended},
         HeldCase{"NoSharingKept", 0, kStartLine, true, false, Error::open, kStartLine}),
     [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+
+// How ReplaceFile (without a backup name) ends, played through the seam
+// with what each outcome leaves behind, by Microsoft's description.
+enum class Outcome {
+    replaced,    // success: the real ReplaceFileW
+    notRemoved,  // 1175: nothing changed, the log is held
+    logGone,     // 1176: the log is gone, the new file keeps its name
+    logRenamed,  // 1177: the log under another name, the new file keeps its
+};
+
+struct ReplaceCase {
+    const char* name;
+    Outcome outcome;
+    DWORD newFileSharing;  // another program holds the new file open with this sharing (kNotHeld: none)
+    bool letsGo;           // and lets go of it at the first pause
+    Error error;
+    std::string after;                 // the log's bytes afterwards
+    std::set<std::string> leftBeside;  // besides the log
+};
+
+constexpr DWORD kNotHeld = static_cast<DWORD>(-1);
+constexpr const char* kRenamedLog = "Kolvane.log~RF1a2b.TMP";
+
+class ReplaceOutcome : public LogFolder, public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceOutcome, NeverLosesTheLog)
+{
+    const ReplaceCase& c = GetParam();
+    WriteBytes(LogPath(), "eins\n");  // old bytes that must change: the write replaces the log
+    int calls = 0;
+    int pauses = 0;
+    std::string replacement;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    services_.file.replace = [&](const std::string& log, const std::string& newFile) -> std::uint32_t {
+        ++calls;
+        replacement = newFile;
+        if (c.newFileSharing != kNotHeld) {
+            // Another program (a virus scanner) opens the new file.
+            held = CreateFileW(Wide(newFile).c_str(), GENERIC_READ, c.newFileSharing, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        switch (c.outcome) {
+        case Outcome::replaced:
+            return ReplaceFileW(Wide(log).c_str(), Wide(newFile).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                nullptr, nullptr)
+                       ? ERROR_SUCCESS
+                       : GetLastError();
+        case Outcome::notRemoved: return ERROR_UNABLE_TO_REMOVE_REPLACED;
+        case Outcome::logGone: EXPECT_TRUE(DeleteFileW(Wide(log).c_str())); return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+        case Outcome::logRenamed:
+            EXPECT_TRUE(MoveFileExW(Wide(log).c_str(), Wide(Marlwick() + "\\" + kRenamedLog).c_str(), 0));
+            return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+        }
+        return ERROR_GEN_FAILURE;
+    };
+    services_.file.pausing = [&] {
+        if (++pauses == 1 && c.letsGo && held != INVALID_HANDLE_VALUE) {
+            CloseHandle(held);
+            held = INVALID_HANDLE_VALUE;
+        }
+    };
+
+    EXPECT_EQ(WriteHelpLine(), c.error);
+
+    if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
+    }
+    EXPECT_GE(calls, 1);
+    if (c.outcome == Outcome::notRemoved) {
+        EXPECT_GT(pauses, 0);  // held: waited for
+    }
+    EXPECT_EQ(ReadBytes(LogPath()), c.after);
+    std::set<std::string> expected = c.leftBeside;
+    if (!c.after.empty()) {
+        expected.insert("Kolvane.log");
+    }
+    if (expected.erase("new file") > 0) {
+        // The only whole copy stays, under its own name.
+        ASSERT_FALSE(replacement.empty());
+        expected.insert(replacement.substr(replacement.rfind('\\') + 1));
+        EXPECT_EQ(ReadBytes(replacement), kReplaced);
+    }
+    EXPECT_EQ(NamesIn(Marlwick()), expected);
+
+    // The next write finds the log whole, with or without the new file that
+    // was left, and adds to it.
+    services_.file.replace = nullptr;
+    services_.file.pausing = nullptr;
+    EXPECT_EQ(WriteHelpLine(), Error::none);
+    const std::string before = c.after.empty() ? kReplaced : c.after;
+    EXPECT_EQ(ReadBytes(LogPath()), before == "eins\n" ? kReplaced : before + kNew);
+    // ReplaceFile's own name for the old log is not one of ours: it stays.
+    std::set<std::string> left{"Kolvane.log"};
+    if (c.leftBeside.count(kRenamedLog) > 0) {
+        left.insert(kRenamedLog);
+    }
+    EXPECT_EQ(NamesIn(Marlwick()), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceOutcome,
+    testing::Values(
+        ReplaceCase{"Replaced", Outcome::replaced, kNotHeld, false, Error::none, kReplaced, {}},
+        // The log is held against deletion all along: it stays as it was,
+        // and the new file goes.
+        ReplaceCase{"LogNotRemoved", Outcome::notRemoved, kNotHeld, false, Error::create, "eins\n", {}},
+        // The log is gone: the new file takes its name.
+        ReplaceCase{"LogGone", Outcome::logGone, kNotHeld, false, Error::none, kReplaced, {}},
+        // ... once another program lets it go;
+        ReplaceCase{"LogGoneNewFileHeldAMoment", Outcome::logGone, kShareNoDelete, true, Error::none, kReplaced, {}},
+        // ... or never, and then it stays, the only whole copy.
+        ReplaceCase{"LogGoneNewFileHeld", Outcome::logGone, kShareNoDelete, false, Error::create, "", {"new file"}},
+        // The log under ReplaceFile's name: the new file takes the log's.
+        ReplaceCase{"LogRenamed", Outcome::logRenamed, kNotHeld, false, Error::none, kReplaced, {kRenamedLog}},
+        ReplaceCase{"LogRenamedNewFileHeld",
+                    Outcome::logRenamed,
+                    kShareNoDelete,
+                    false,
+                    Error::create,
+                    "",
+                    {"new file", kRenamedLog}}),
+    [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
+
+// A new file written to its end, left where a write stopped after the log
+// had gone and before the new file took its name.
+struct LeftoverCase {
+    const char* name;
+    const char* log;                                             // nullptr: no log
+    std::vector<std::pair<std::string, std::string>> leftovers;  // name, bytes; the last the newest
+    std::string after;
+};
+
+class Leftovers : public LogFolder, public testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(Leftovers, AMissingLogIsTakenUpFromTheNewestWholeOne)
+{
+    const LeftoverCase& c = GetParam();
+    if (c.log != nullptr) {
+        WriteBytes(LogPath(), c.log);
+    }
+    FILETIME time{0x10000000u, 0x01d00000u};
+    for (const auto& [name, bytes] : c.leftovers) {
+        const std::string path = Marlwick() + "\\" + name;
+        WriteBytes(path, bytes);
+        const HANDLE file = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        ++time.dwHighDateTime;  // each a little later than the one before
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+        CloseHandle(file);
+    }
+
+    EXPECT_EQ(WriteHelpLine(), Error::none);
+
+    EXPECT_EQ(ReadBytes(LogPath()), c.after);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+const std::string kWhole = kStartLine + kNew;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Leftovers,
+    testing::Values(LeftoverCase{"NoLogOneWhole", nullptr, {{".Kolvane.log.12.345.0", kWhole}}, kWhole + kNew},
+                    LeftoverCase{"NoLogNewestWholeOfTwo",
+                                 nullptr,
+                                 {{".Kolvane.log.12.345.0", kStartLine}, {".Kolvane.log.13.346.0", kWhole}},
+                                 kWhole + kNew},
+                    LeftoverCase{"NoLogNewerOneCutOff",
+                                 nullptr,
+                                 {{".Kolvane.log.12.345.0", kWhole}, {".Kolvane.log.13.346.0", kWhole + "Am 14.03"}},
+                                 kWhole + kNew},
+                    LeftoverCase{"NoLogOnlyOneCutOff", nullptr, {{".Kolvane.log.12.345.0", kStartLine + "Am"}}, kNew},
+                    LeftoverCase{"NoLogEmptyOne", nullptr, {{".Kolvane.log.12.345.0", ""}}, kNew},
+                    // The log is there: leftovers are only removed.
+                    LeftoverCase{
+                        "LogThereWholeOneBeside", "zwei\r\n", {{".Kolvane.log.12.345.0", kWhole}}, "zwei\r\n" + kNew}),
+    [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
 
 // Two spellings of one path name one mutex; two paths name two.
 TEST_F(LogFolder, TheMutexIsNamedAfterThePathHoweverItIsSpelt)

@@ -9,6 +9,12 @@ BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev"
 RUN_PACKAGES="qt6-translations-l10n qt6-wayland"
 # To build the Debian package (./package).
 PACKAGE_PACKAGES="$BUILD_PACKAGES build-essential debhelper dpkg-dev"
+# To build Qt for Windows from Debian's source (tools/qt-windows): the mingw-w64
+# cross compiler, dpkg-source to unpack the source, and the Linux Qt, whose
+# moc, rcc and uic the cross build uses.
+QT_WINDOWS_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring qt6-base-dev qt6-base-dev-tools"
+# To build the whole game for Windows and its installer (./package-windows).
+WINDOWS_PACKAGES="$QT_WINDOWS_PACKAGES nsis"
 # To build the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # and the libFuzzer targets (the sanitize preset): clang, its sanitizer and
 # fuzzer runtimes, and llvm-symbolizer for readable reports.
@@ -27,7 +33,7 @@ SANITIZE_PACKAGES="clang libclang-rt-14-dev llvm"
 # Qt's Wayland platform for the end-to-end test on Wayland.
 CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev qt6-base-private-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime
     g++-mingw-w64-x86-64-posix wine wine64 googletest openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng weston qt6-wayland"
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng weston qt6-wayland $WINDOWS_PACKAGES"
 # To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
 # the log, the profilers used for docs/performance.md, and stress-ng to load
 # the machine beside the running stopwatch.
