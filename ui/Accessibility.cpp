@@ -66,42 +66,58 @@ protected:
 // Where a widget is on the screen.
 QRect ScreenRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
-// What the window last told a screen reader by itself (a new game, a level
-// switch): a notification, which a screen reader speaks when it appears. It
-// has no place on the board of its own; it stands where the window is.
-class AnnouncementAccessible : public QAccessibleInterface {
+// An accessible object of the program's own, with no widget and no children
+// of its own, that stands where `owner` is and under its interface.
+class LeafAccessible : public QAccessibleInterface {
 public:
-    explicit AnnouncementAccessible(QWidget* window) : window_(window) {}
+    explicit LeafAccessible(QWidget* owner) : owner_(owner) {}
 
-    void setText(const QString& text) { text_ = text; }
-
-    bool isValid() const override { return !window_.isNull(); }
+    bool isValid() const override { return !owner_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
     {
         return {};
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return window_ ? ScreenRect(window_) : QRect(); }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override
+    QRect rect() const override { return owner_ ? ScreenRect(owner_) : QRect(); }
+
+protected:
+    QWidget* owner() const { return owner_.data(); }
+    // Read only; hidden with its owner, or when `hidden`.
+    QAccessible::State ReadOnlyState(bool hidden) const
     {
         QAccessible::State state;
-        state.invisible = text_.isEmpty() || !window_ || !window_->isVisible();
+        state.invisible = hidden || !owner_ || !owner_->isVisible();
         state.readOnly = true;
         return state;
     }
 
 private:
-    QPointer<QWidget> window_;
+    QPointer<QWidget> owner_;
+};
+
+// What the window last told a screen reader by itself (a new game, a level
+// switch): a notification, which a screen reader speaks when it appears. It
+// has no place on the board of its own; it stands where the window is.
+class AnnouncementAccessible : public LeafAccessible {
+public:
+    using LeafAccessible::LeafAccessible;
+
+    void setText(const QString& text) { text_ = text; }
+
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    using LeafAccessible::setText;
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return ReadOnlyState(text_.isEmpty()); }
+
+private:
     QString text_;
 };
 
@@ -260,46 +276,26 @@ protected:
 // asked (a screen reader's command for the status bar reads its items), and
 // that tells nothing when it changes, as a status bar's text does not call
 // for attention. Its display's reading while shown, else nothing.
-class ReadingAccessible : public QAccessibleInterface, public ReadOnlyText {
+class ReadingAccessible : public LeafAccessible, public ReadOnlyText {
 public:
-    explicit ReadingAccessible(StopwatchDisplay* display) : display_(display) {}
+    explicit ReadingAccessible(StopwatchDisplay* display) : LeafAccessible(display) {}
 
-    bool isValid() const override { return !display_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return display_ ? display_->window()->windowHandle() : nullptr; }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(display_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? shown() : QString(); }
     using ReadOnlyText::text;
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return display_ ? ScreenRect(display_) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invisible = !display_ || !display_->isVisible();
-        state.readOnly = true;
-        return state;
-    }
+    QAccessible::State state() const override { return ReadOnlyState(false); }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     }
 
 protected:
-    QString shown() const override { return display_ && !display_->isHidden() ? display_->text() : QString(); }
+    QString shown() const override
+    {
+        const auto* display = static_cast<const StopwatchDisplay*>(owner());
+        return display && !display->isHidden() ? display->text() : QString();
+    }
     QRect shownRect() const override { return rect(); }
-
-private:
-    QPointer<StopwatchDisplay> display_;
 };
 
 // The stopwatch: a status bar named "Stoppuhr" whose one item is its
