@@ -118,7 +118,7 @@ echo "PASS: installed silently for $USER: program, Start menu entry, registratio
 game_pids() {
     local pid
     for pid in $(pgrep -x quirindo.exe 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
     return 0
 }
