@@ -76,9 +76,6 @@ constexpr int ClientHeight = 487;
 // "Quirindo", 105 blanks, "Marlwick".
 QString WindowCaption();
 
-// The application's title: its name and the caption of every error box.
-inline constexpr const char* ApplicationTitle = "Tessaro";
-
 // Typeface, pixel height, weight and colour of a font of the font table.
 // The typefaces list the system's font first and the embedded stand-in
 // second: {"Comic Sans MS", "Comic Neue"}, {"Arial", "Liberation Sans"}.
