@@ -41,7 +41,7 @@ int main(int, char* argv[])
         LoadQtTranslations(qtTexts);
         auto window = std::make_unique<TfmZahl>();
         fmZahl = window.get();
-        ProgramEnd end(*window);
+        ProgramEnd end(*window, [&window] { window->CloseUnattended(); });
         PublishDesktopFileName(*window);
         window->show();
         // Without a window manager (Xvfb) a new window is never active by
