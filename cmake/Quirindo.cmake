@@ -169,3 +169,14 @@ if(NOT QUIRINDO_HARDENED AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" AND C
     quirindo_hardening()
     set(QUIRINDO_HARDENED ON)
 endif()
+
+# Programs and DLLs for Windows (MinGW): ASLR with 64-bit entropy and DEP, the
+# linker's defaults, named here so that they stay; no time stamp in the PE
+# header, and the folders of the sources and the build not written into the
+# files (__FILE__, debug information), so that two builds of one commit in
+# different folders at different times give the same bytes.
+if(NOT QUIRINDO_PE_FLAGS_DONE AND MINGW)
+    set(QUIRINDO_PE_FLAGS_DONE ON)
+    add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat LINKER:--no-insert-timestamp)
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endif()

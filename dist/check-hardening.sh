@@ -11,7 +11,9 @@
 #       it), with 64-bit entropy (high-entropy-va), and DEP (nx-compat).
 #   check-hardening.sh deb PACKAGE.deb    every ELF file in a Debian package.
 #   check-hardening.sh setup SETUP.exe    every PE file that an NSIS installer
-#       installs (unpacked with 7z), not the installer itself.
+#       installs (unpacked with 7z); not the installer itself nor the
+#       uninstaller it writes (uninstall.exe): they are NSIS's stub, which
+#       NSIS builds without relocations, so without ASLR (docs/reproducible.md).
 # Prints each file with what it has, and fails naming what a file lacks.
 #   check-hardening.sh --list elf|pe FILE  only prints what FILE has, a word
 #       a line.
@@ -71,6 +73,7 @@ case $kind in
         else
             7z x -y -bd -o"$tmp" "$1" >"$tmp.log" 2>&1 || { cat "$tmp.log" >&2; rm -f "$tmp.log"; exit 1; }
             rm -f "$tmp.log"
+            rm -f "$tmp/uninstall.exe"
             mapfile -t files < <(unpacked MZ "$tmp")
             kind=pe
         fi
