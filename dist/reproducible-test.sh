@@ -113,9 +113,11 @@ else
     for which in first second; do
         file=${which}_file
         7z x -y -bd -o"$tmp/$which" "${!file}" >/dev/null
-        7z l -slt "${!file}" | grep -E '^(Path|Size|Modified|Attributes) = ' | sed 1d >"$tmp/$which.list"
+        # One line a file: its path, size, time and attributes as NSIS keeps them.
+        7z l -slt "${!file}" | awk '/^Path = / { if (line) print line; line = substr($0, 8) }
+            /^(Size|Modified|Attributes) = / { line = line ", " $0 } END { print line }' | sed 1d >"$tmp/$which.list"
     done
-    diff "$tmp/first.list" "$tmp/second.list" | sed 's/^/  listing: /' >&2 || true
+    diff "$tmp/first.list" "$tmp/second.list" | grep '^[<>]' | sed 's/^/  listing: /' >&2 || true
 fi
 diff -rq "$tmp/first" "$tmp/second" | while read -r line; do
     echo "  $line" >&2
