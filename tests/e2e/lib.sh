@@ -39,6 +39,24 @@ e2e_fail() {
     exit 1
 }
 
+# e2e_skip REASON: the test cannot run here. Says why and ends with 77, which
+# CTest counts as skipped (quirindo_e2e_test); ./check lists it with the reason.
+e2e_skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# e2e_retried TEXT: the script started something once more that failed for
+# a reason of the harness, not of the test (said in TEXT); recorded in the
+# gate's folder (E2E_GATE), where ./check finds it, and said on the output.
+e2e_retried() {
+    echo "HARNESS: $*"
+    if [ -n "${E2E_GATE:-}" ]; then
+        mkdir -p "$E2E_GATE"
+        echo "$(basename "${E2E_EVIDENCE:-$0}"): $*" >>"$E2E_GATE/retries"
+    fi
+}
+
 # Keeps what shows why a check failed in E2E_EVIDENCE (emptied first).
 e2e_keep_evidence() {
     [ -n "$E2E_EVIDENCE" ] || return 0
