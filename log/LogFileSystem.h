@@ -32,10 +32,13 @@ std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t siz
 
 // The steps of a write that a test can make the system refuse.
 enum class LogStep {
+    lock,         // locking the log: refused, as by a file system without locks (POSIX)
     unnamedFile,  // an unnamed new file (Linux): a named one is made instead
     nameFile,     // naming the unnamed file before it takes the log's place (Linux)
     flush,        // flushing a file to the disk
+    folderFlush,  // flushing the folder after a name in it came or changed (POSIX)
     commit,       // putting the new file in the log's place
+    cutBack,      // cutting the log back to its old content after a failed write
 };
 
 // How the file work is done; the defaults are the program's.
@@ -61,7 +64,6 @@ struct LogFileSeams {
 std::string NewFileName(std::uint64_t a, std::uint64_t b, std::uint64_t c);
 // Whether `name` is such a name.
 bool IsNewFileName(std::string_view name);
-
 // The log at its path, opened and locked against the other copies of the
 // program for the life of this object.
 class LockedLog {
@@ -77,11 +79,13 @@ public:
     // Opens the file at `path` for reading and, where the system allows, for
     // writing, and locks it, waiting for another writer until `deadline` at
     // most (on Windows, also for a while for another program that holds the
-    // file open). Where no file exists but its folder does, creates an empty
-    // one to hold the lock; that one is removed again unless Keep is called.
-    // On Windows, where no file exists but a new file of an earlier write
-    // does that holds whole lines (it ends in CR LF), the newest such file
-    // takes the log's name first: a write that stopped between the log
+    // file open). Where the file system offers no lock (POSIX: some network
+    // shares), the file is opened all the same, unlocked (see Locked).
+    // Where no file exists but its folder does, creates an empty one to hold
+    // the lock; while locked, that one is removed again unless Keep is
+    // called. On Windows, where no file exists but a new file of an earlier
+    // write does that holds whole lines (it ends in CR LF), the newest such
+    // file takes the log's name first: a write that stopped between the log
     // leaving its name and the new file taking it left all of the log there.
     LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams);
     ~LockedLog();
@@ -94,15 +98,25 @@ public:
     // even an administrator's write respects here.
     bool Writable() const;
     LogFileHandle Handle() const;
+    // Whether the lock is held, so that no other copy of the program writes
+    // the file while this object lives. False only where the file system
+    // offers no lock (POSIX).
+    bool Locked() const;
 
     // Reads up to `size` bytes from `offset` on; returns how many (0 at the
     // end), or -1 on failure.
     std::ptrdiff_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
     // Puts the file's position, where the next write goes, at `offset`.
     bool Seek(std::uint64_t offset);
-    // Cuts the file back to `size` bytes.
+    // From here on every write to the file goes to its end, wherever that is
+    // then, in one step with the move there (O_APPEND): for a write without
+    // the lock, beside which another copy may write.
+    bool AppendAtEnd();
+    // Cuts the file back to `size` bytes (LogStep::cutBack).
     bool CutBack(std::uint64_t size);
-    // Flushes the file to the disk (LogStep::flush).
+    // Flushes the file to the disk (LogStep::flush), and where this object
+    // created it, its name in the folder too (POSIX: LogStep::folderFlush; a
+    // file system that cannot flush a folder at all fails nothing).
     bool Flush();
     // The file this object created to hold the lock has got content: it stays.
     void Keep();
@@ -139,7 +153,9 @@ public:
     enum class Commit { done, notClosed, notReplaced };
     // Closes the file and puts it in the log's place in one step
     // (LogStep::nameFile, LogStep::commit). After `done` the log is the new
-    // file; otherwise it is as before, or, where the system took the log
+    // file, and its name is flushed to the disk (POSIX: LogStep::folderFlush;
+    // where the folder cannot be flushed, the log is the new file all the
+    // same). Otherwise it is as before, or, where the system took the log
     // away and the new file cannot take its name (Windows), the new file
     // stays beside it, the only whole copy, for the next write to take up.
     Commit PutInPlace();

@@ -401,6 +401,10 @@ bool LockedLog::Writable() const { return state_->writable; }
 
 LogFileHandle LockedLog::Handle() const { return state_->file.Get(); }
 
+// The copies take turns by the mutex; where none could be made, the sharing
+// of the open log keeps other writers out all the same.
+bool LockedLog::Locked() const { return true; }
+
 std::ptrdiff_t LockedLog::ReadAt(std::uint64_t offset, char* data, std::size_t size)
 {
     OVERLAPPED at{};
@@ -420,8 +424,17 @@ bool LockedLog::Seek(std::uint64_t offset)
     return SetFilePointerEx(state_->file.Get(), to, nullptr, FILE_BEGIN) != 0;
 }
 
+bool LockedLog::AppendAtEnd()
+{
+    const LARGE_INTEGER none{};
+    return SetFilePointerEx(state_->file.Get(), none, nullptr, FILE_END) != 0;
+}
+
 bool LockedLog::CutBack(std::uint64_t size)
 {
+    if (state_->seams.Refuses(LogStep::cutBack)) {
+        return false;
+    }
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
     return SetFileInformationByHandle(state_->file.Get(), FileEndOfFileInfo, &end, sizeof end) != 0;
