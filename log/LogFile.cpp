@@ -16,6 +16,7 @@ namespace {
 constexpr std::chrono::milliseconds kLockWait{1000};
 
 constexpr std::string_view kNewFilePrefix = ".Kolvane.log.";
+constexpr std::string_view kOldLogSuffix = ".old";
 
 // ReadThrough's size for all of the file, however long.
 constexpr std::uint64_t kWhole = std::numeric_limits<std::uint64_t>::max();
@@ -46,6 +47,16 @@ bool IsNewFileName(std::string_view name)
         name.remove_prefix(dot + 1);
     }
     return IsDecimal(name);
+}
+
+std::string OldLogName(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+{
+    return NewFileName(a, b, c) + std::string(kOldLogSuffix);
+}
+
+bool IsOldLogName(std::string_view name)
+{
+    return name.ends_with(kOldLogSuffix) && IsNewFileName(name.substr(0, name.size() - kOldLogSuffix.size()));
 }
 
 LogFile::LogFile(std::string path, const LogFileSeams& seams)

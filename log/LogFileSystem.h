@@ -50,11 +50,13 @@ struct LogFileSeams {
     // Called before each pause while another program holds the log open in
     // a way that keeps a step out, before that step is tried again (Windows).
     std::function<void()> pausing;
-    // Puts the new file `replacement` in the place of the log `log` (both in
-    // UTF-8) as ReplaceFileW without a backup name does, with what each of its
-    // failures leaves behind; returns 0 when it did, else the system's error
-    // (Windows). Empty: ReplaceFileW itself.
-    std::function<std::uint32_t(const std::string& log, const std::string& replacement)> replace;
+    // Puts the new file `replacement` in the place of the log `log`, the log
+    // going to the free name `backup` (all in UTF-8), as ReplaceFileW with
+    // that backup name does, with what each of its failures leaves behind;
+    // returns 0 when it did, else the system's error (Windows). Empty:
+    // ReplaceFileW itself.
+    std::function<std::uint32_t(const std::string& log, const std::string& replacement, const std::string& backup)>
+        replace;
 
     bool Refuses(LogStep step) const { return refuses && refuses(step); }
 };
@@ -64,6 +66,13 @@ struct LogFileSeams {
 std::string NewFileName(std::uint64_t a, std::uint64_t b, std::uint64_t c);
 // Whether `name` is such a name.
 bool IsNewFileName(std::string_view name);
+// The name under which a replace sets the old log aside until the new file
+// has taken the log's name (Windows): NewFileName(a, b, c) and ".old". A
+// file of this name is always a whole log, as it was before a write.
+std::string OldLogName(std::uint64_t a, std::uint64_t b, std::uint64_t c);
+// Whether `name` is such a name.
+bool IsOldLogName(std::string_view name);
+
 // The log at its path, opened and locked against the other copies of the
 // program for the life of this object.
 class LockedLog {
@@ -83,10 +92,12 @@ public:
     // shares), the file is opened all the same, unlocked (see Locked).
     // Where no file exists but its folder does, creates an empty one to hold
     // the lock; while locked, that one is removed again unless Keep is
-    // called. On Windows, where no file exists but a new file of an earlier
-    // write does that holds whole lines (it ends in CR LF), the newest such
-    // file takes the log's name first: a write that stopped between the log
-    // leaving its name and the new file taking it left all of the log there.
+    // called. On Windows, where no file exists but an old log that a replace
+    // set aside (OldLogName) does, the newest such file takes the log's name
+    // first: a write that stopped after ReplaceFile had moved the log there
+    // and before the new file took the log's name left the log there, whole.
+    // Where it cannot take the name (another program holds it), the log
+    // counts as held by another program; no new log is made beside it.
     LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams);
     ~LockedLog();
     LockedLog(const LockedLog&) = delete;
@@ -122,9 +133,9 @@ public:
     void Keep();
     // While the lock is held: removes from the folder where new files are
     // made the regular files that NewFileName names (left behind by writes
-    // killed before their commit), and nothing else. On Windows, where the
-    // log can leave its name before the new file takes it, a missing log is
-    // first taken back from the newest whole one of them (see LockedLog).
+    // killed before their commit) and, on Windows, those that OldLogName
+    // names (the log is there, so an old one set aside is not the only copy
+    // of anything), and nothing else.
     void RemoveLeftovers();
 
 private:
@@ -155,9 +166,10 @@ public:
     // (LogStep::nameFile, LogStep::commit). After `done` the log is the new
     // file, and its name is flushed to the disk (POSIX: LogStep::folderFlush;
     // where the folder cannot be flushed, the log is the new file all the
-    // same). Otherwise it is as before, or, where the system took the log
-    // away and the new file cannot take its name (Windows), the new file
-    // stays beside it, the only whole copy, for the next write to take up.
+    // same). Otherwise the log keeps its old content and the new file goes;
+    // on Windows, where ReplaceFile has set the old log aside (OldLogName)
+    // and it cannot take its name back either, it stays there for the next
+    // write to take up (see LockedLog).
     Commit PutInPlace();
 
 private:
