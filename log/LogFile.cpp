@@ -116,8 +116,8 @@ void LogFile::TakeBack()
     if (log_.CutBack(size_)) {
         return;
     }
-    // The file keeps what went in of the line: a copy of its old content
-    // takes its place instead. Where that fails too, the part stays.
+    // What went in of the line cannot be cut off: a copy of the old content
+    // takes the file's place instead. Where that fails too, the part stays.
     try {
         Replace({}, size_);
     } catch (const Exception&) {

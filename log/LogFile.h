@@ -32,9 +32,10 @@ public:
     // CR LF. Removes what killed writes left beside the log first. The line
     // is on the disk when this returns, and where this write created the
     // file or replaced it, so is the file's name (POSIX: its folder is
-    // flushed; a file system that cannot flush a folder at all fails
-    // nothing, and nor does a failed flush of the folder after a replace,
-    // since the log is the new file either way).
+    // flushed; a folder that cannot be flushed at all, one the user may not
+    // read or one on a file system without such a flush, fails nothing, and
+    // nor does a failed flush of the folder after a replace, since the log
+    // is the new file either way).
     // Throws EFCreateError when the file cannot be created or written (no
     // folder, a folder at the path, a file marked read-only or one the user
     // may not write, no room beside it for a file that replaces it), and

@@ -127,7 +127,7 @@ public:
     bool CutBack(std::uint64_t size);
     // Flushes the file to the disk (LogStep::flush), and where this object
     // created it, its name in the folder too (POSIX: LogStep::folderFlush; a
-    // file system that cannot flush a folder at all fails nothing).
+    // folder that cannot be flushed at all fails nothing).
     bool Flush();
     // The file this object created to hold the lock has got content: it stays.
     void Keep();
