@@ -794,6 +794,10 @@ protected:
     void SetUp() override
     {
         LogFolder::SetUp();
+        // What is tested is that no line is lost or torn, not how long one
+        // writer waits for the other: on a loaded machine a writer that adds
+        // line after line can hold the lock for longer than a second.
+        services_.file.lockWait = std::chrono::seconds(60);
         if (!std::get<1>(GetParam())) {
             services_.file.refuses = [](LogStep step) { return step == LogStep::lock; };
         }

@@ -11,10 +11,6 @@ namespace quirindo {
 
 namespace {
 
-// Long enough for a copy that writes at the same time; short enough that
-// a program holding the log does not freeze the window.
-constexpr std::chrono::milliseconds kLockWait{1000};
-
 constexpr std::string_view kNewFilePrefix = ".Kolvane.log.";
 constexpr std::string_view kOldLogSuffix = ".old";
 
@@ -60,7 +56,7 @@ bool IsOldLogName(std::string_view name)
 }
 
 LogFile::LogFile(std::string path, const LogFileSeams& seams)
-    : path_(std::move(path)), seams_(seams), log_(path_, std::chrono::steady_clock::now() + kLockWait, seams)
+    : path_(std::move(path)), seams_(seams), log_(path_, std::chrono::steady_clock::now() + seams.lockWait, seams)
 {
     const LockedLog::Found found = log_.What();
     if (found == LockedLog::Found::unreadable || found == LockedLog::Found::busy) {

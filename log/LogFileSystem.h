@@ -47,6 +47,10 @@ struct LogFileSeams {
     std::function<bool(LogStep)> refuses;  // empty: the system refuses nothing
     bool alwaysReplace = false;            // replace the log even where appending would do
     std::size_t blockSize = 64 * 1024;     // bytes read at a time, at least 1
+    // How long a write waits for another writer that holds the log: long
+    // enough for a copy that writes at the same time, short enough that a
+    // program holding the log does not freeze the window.
+    std::chrono::milliseconds lockWait{1000};
     // Called before each pause while another program holds the log open in
     // a way that keeps a step out, before that step is tried again (Windows).
     std::function<void()> pausing;

@@ -698,10 +698,14 @@ TEST(LogMutexName, IsAFixedHashOfThePathInCapitals)
 constexpr const wchar_t* kWriterBLog = L"QUIRINDO_TEST_WRITER_B_LOG";
 constexpr int kLines = 200;
 
-// Appends kLines lines as writer `name`; true when each went in.
+// Appends kLines lines as writer `name`; true when each went in. What is
+// tested is that no line is lost or torn, not how long one writer waits for
+// the other: on a loaded machine a writer that adds line after line can
+// hold the log for longer than a second.
 bool AppendLines(const std::string& logFileName, const std::string& name)
 {
-    const LogServices services = GermanAtNow();
+    LogServices services = GermanAtNow();
+    services.file.lockWait = std::chrono::seconds(60);
     try {
         for (int i = 0; i < kLines; ++i) {
             std::string logText = WritersMessage(name, i);
