@@ -34,18 +34,25 @@ function(quirindo_headers target)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
+# The gate's folder: what the test harness retried (a program it started once
+# more, one line each in "retries") and the test presets' results, which
+# ./check prints at its end (tools/gate-report).
+set(QUIRINDO_GATE_FOLDER ${PROJECT_SOURCE_DIR}/build/gate)
+
 # quirindo_e2e_test(<name> <script> <argument>... [ENVIRONMENT <var=value>...]):
 # an end-to-end test, a script under tests/e2e/ run with bash. It carries the
 # label e2e, and when it fails it leaves what shows why in
 # <build>/e2e-failures/<name> (see tests/e2e/lib.sh). Its timeout is only a
-# last resort: the script's own waits are bounded.
+# last resort: the script's own waits are bounded. A script that cannot run
+# here says why and ends with 77 (e2e_skip): CTest counts it as skipped.
 function(quirindo_e2e_test name script)
     cmake_parse_arguments(PARSE_ARGV 2 e2e "" "" "ENVIRONMENT")
     add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/${script} ${e2e_UNPARSED_ARGUMENTS})
     set_tests_properties(${name} PROPERTIES
         LABELS e2e
         TIMEOUT 900
-        ENVIRONMENT "E2E_EVIDENCE=${PROJECT_BINARY_DIR}/e2e-failures/${name};${e2e_ENVIRONMENT}")
+        SKIP_RETURN_CODE 77
+        ENVIRONMENT "E2E_EVIDENCE=${PROJECT_BINARY_DIR}/e2e-failures/${name};E2E_GATE=${QUIRINDO_GATE_FOLDER};${e2e_ENVIRONMENT}")
 endfunction()
 
 # Hardening, by default in every build with GCC or Clang for an ELF system:

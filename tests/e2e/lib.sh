@@ -39,6 +39,24 @@ e2e_fail() {
     exit 1
 }
 
+# e2e_skip REASON: the test cannot run here. Says why and ends with 77, which
+# CTest counts as skipped (quirindo_e2e_test); ./check lists it with the reason.
+e2e_skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# e2e_retried TEXT: the script started something once more that failed for
+# a reason of the harness, not of the test (said in TEXT); recorded in the
+# gate's folder (E2E_GATE), where ./check finds it, and said on the output.
+e2e_retried() {
+    echo "HARNESS: $*"
+    if [ -n "${E2E_GATE:-}" ]; then
+        mkdir -p "$E2E_GATE"
+        echo "$(basename "${E2E_EVIDENCE:-$0}"): $*" >>"$E2E_GATE/retries"
+    fi
+}
+
 # Keeps what shows why a check failed in E2E_EVIDENCE (emptied first).
 e2e_keep_evidence() {
     [ -n "$E2E_EVIDENCE" ] || return 0
@@ -243,7 +261,8 @@ e2e_faketime_library() {
 # nohup, if given) with a fresh home and application-data folder (Marlwick
 # created, unless E2E_NO_LOG_FOLDER=1) and the clock frozen at E2E_SECOND, and
 # finds its window. Its standard output and error go to E2E_OUTPUT. The words
-# of E2E_PROGRAM_ARGS, if set, are its command line.
+# of E2E_PROGRAM_ARGS, if set, are its command line; E2E_PRELOAD, if set, is
+# preloaded into it before libfaketime.
 e2e_start_program() {
     local program locale=C.UTF-8 run
     # By its full path: a sanitizer build with libfaketime preloaded was seen
@@ -258,7 +277,7 @@ e2e_start_program() {
     locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && locale=de_DE.UTF-8
     env -u XDG_RUNTIME_DIR HOME="$run/home" XDG_DATA_HOME="$run/data" \
         LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$E2E_SCALE" \
-        LD_PRELOAD="$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
+        LD_PRELOAD="${E2E_PRELOAD:+$E2E_PRELOAD:}$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
         FAKETIME_DONT_FAKE_MONOTONIC=1 \
         "$@" "$program" ${E2E_PROGRAM_ARGS:-} >"$E2E_OUTPUT" 2>&1 &
     E2E_PROGRAM_PID=$!

@@ -63,7 +63,7 @@ win_run() {
     shift
     "$wine" "$@" >"$E2E_TMP/$name.out" 2>&1 </dev/null || status=$?
     if [ "$status" -ne 0 ] && grep -qE "$not_started" "$E2E_TMP/$name.out"; then
-        echo "HARNESS: Wine did not start $name (status $status: $(grep -E "$not_started" "$E2E_TMP/$name.out" | head -n1)); starting it once more"
+        e2e_retried "Wine did not start $name (status $status: $(grep -E "$not_started" "$E2E_TMP/$name.out" | head -n1)); starting it once more"
         status=0
         "$wine" "$@" >"$E2E_TMP/$name.out" 2>&1 </dev/null || status=$?
     fi
@@ -77,7 +77,7 @@ mkdir -p "$WINEPREFIX"
 "$wineserver" -p || e2e_fail "the Wine server did not start"
 timeout 600 "$wine" wineboot --init </dev/null >"$E2E_TMP/wineboot.out" 2>&1 \
     || e2e_fail "wineboot: $(cat "$E2E_TMP/wineboot.out")"
-timeout 120 bash -c "$(declare -f win_run); wine=$wine not_started='$not_started' E2E_TMP='$E2E_TMP' win_run ready cmd /c exit" \
+timeout 120 bash -c "$(declare -f win_run e2e_retried); wine=$wine not_started='$not_started' E2E_TMP='$E2E_TMP' win_run ready cmd /c exit" \
     || e2e_fail "no program runs in the Wine prefix: $(cat "$E2E_TMP/ready.out" 2>/dev/null)"
 echo "The Wine prefix was ready after $((SECONDS - started)) s"
 
@@ -92,7 +92,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quirindo
 
 # --- Silent install.
 started=$SECONDS
-timeout 600 bash -c "$(declare -f win_run); wine=$wine not_started='$not_started' E2E_TMP='$E2E_TMP' win_run setup '$setup' /S" \
+timeout 600 bash -c "$(declare -f win_run e2e_retried); wine=$wine not_started='$not_started' E2E_TMP='$E2E_TMP' win_run setup '$setup' /S" \
     || e2e_fail "the silent install failed: $(cat "$E2E_TMP/setup.out")"
 echo "Installed silently in $((SECONDS - started)) s"
 for file in quirindo.exe quirindo-start.exe uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
