@@ -127,12 +127,17 @@ e2e_wait() {
 
 # Starts a private session bus (ended at cleanup); exports
 # DBUS_SESSION_BUS_ADDRESS. The accessibility bus's launcher is a D-Bus
-# service of it: the first call to org.a11y.Bus starts it.
+# service of it: the first call to org.a11y.Bus starts it. The services it
+# starts keep their settings in memory: the launcher reads IsEnabled and
+# ScreenReaderEnabled from the user's GSettings (toolkit-accessibility,
+# screen-reader-enabled) and stores them there when a client sets them, which
+# would switch the desktop's accessibility on for the machine's user and
+# carry over into the next test.
 e2e_start_session_bus() {
     local bus
     command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (Debian package dbus-daemon)"
     command -v dbus-send >/dev/null || e2e_fail "dbus-send is missing (Debian package dbus-bin)"
-    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+    bus=$(GSETTINGS_BACKEND=memory dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     E2E_STOP_PIDS+=("$(sed -n 2p <<<"$bus")")
 }
@@ -171,12 +176,19 @@ e2e_registry_pid() {
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '/uint32/ {print $2}'
 }
 
-# Whether the program has joined the registry: the desktop, AT-SPI's root,
-# has an accessible application as its child.
+# Whether the program has joined the registry: one of the accessible
+# applications that are children of AT-SPI's root (the desktop) is its
+# process.
 e2e_program_joined_registry() {
-    dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
-        org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:ChildCount 2>/dev/null \
-        | grep -q 'int32 [1-9]'
+    local name
+    for name in $(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry \
+        /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren 2>/dev/null \
+        | sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+        [ "$(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')" \
+            = "$E2E_PROGRAM_PID" ] && return 0
+    done
+    return 1
 }
 
 # Starts Xvfb on a free display it picks itself; exports DISPLAY.
