@@ -2,6 +2,7 @@
 #include "ui/AccessibleActiveWindow.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,12 +13,8 @@ namespace {
 // What Qt tells as a window is activated and a control takes the keyboard:
 // the window's activation (AT-SPI "window:activate" with its
 // "state-changed:active"), then the focus ("focus:").
-void TellActiveWindow()
+void TellActiveWindow(QWidget* window)
 {
-    QWidget* window = QApplication::activeWindow();
-    if (!QAccessible::isActive() || !window) {
-        return;  // Qt tells the window's activation itself when it comes
-    }
     QAccessible::State active;
     active.active = true;
     QAccessibleStateChangeEvent activated(window, active);
@@ -41,12 +38,18 @@ AccessibleActiveWindow::~AccessibleActiveWindow() { QAccessible::removeActivatio
 
 void AccessibleActiveWindow::Observer::accessibilityActiveChanged(bool active)
 {
-    // Qt tells its observers before its bridge has joined the registry and
-    // read which events the screen reader listens for; the bridge does both
-    // before the program's event loop runs again.
-    if (active) {
-        QTimer::singleShot(0, qApp, &TellActiveWindow);
+    // A window activated from now on is told by Qt itself as it comes; one
+    // active already never was. Qt tells its observers before its bridge has
+    // joined the registry and read which events the screen reader listens
+    // for; the bridge does both before the program's event loop runs again.
+    if (!active || !QApplication::activeWindow()) {
+        return;
     }
+    QTimer::singleShot(0, qApp, [window = QPointer<QWidget>(QApplication::activeWindow())] {
+        if (QAccessible::isActive() && window && window == QApplication::activeWindow()) {
+            TellActiveWindow(window);
+        }
+    });
 }
 
 }  // namespace quirindo

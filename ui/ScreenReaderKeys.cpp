@@ -28,12 +28,11 @@ bool IsMouseButton(const QEvent& event)
 
 // Delivers a copy of `event` now. QCoreApplication::sendEvent() marks it as
 // not spontaneous, so Qt's AT-SPI filter lets it pass.
-bool DeliverCopy(QObject* receiver, QEvent& event)
+void DeliverCopy(QObject* receiver, QEvent& event)
 {
     const std::unique_ptr<QEvent> copy(event.clone());
-    const bool handled = QCoreApplication::sendEvent(receiver, copy.get());
+    QCoreApplication::sendEvent(receiver, copy.get());
     event.setAccepted(copy->isAccepted());
-    return handled;
 }
 
 }  // namespace

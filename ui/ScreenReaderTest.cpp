@@ -152,6 +152,10 @@ void Record(QAccessibleEvent* event)
     }
 }
 
+// When the board was activated: before the accessibility came up, never,
+// or after.
+enum class Activation { Before, Never, After };
+
 // Runs the event loop until every event posted so far has been handled: a
 // marker posted now comes after them.
 void HandlePostedEvents()
@@ -166,6 +170,7 @@ void HandlePostedEvents()
 Q_DECLARE_METATYPE(std::vector<int>)
 Q_DECLARE_METATYPE(ScreenReaderLink::Answer)
 Q_DECLARE_METATYPE(ScreenReaderLink::Keys)
+Q_DECLARE_METATYPE(Activation)
 
 class ScreenReaderTest : public QObject {
     Q_OBJECT
@@ -349,19 +354,24 @@ void ScreenReaderTest::keyForClosedWindowIsDropped()
 
 // When the accessibility comes up while the program runs: the active window
 // and the control with the keyboard, in that order; nothing while another
-// program's window (here: a window of the test's) is active.
+// program's window is active, and nothing for a window activated after it
+// came up (Qt tells that one itself).
 void ScreenReaderTest::activeWindowToldWhenAccessible_data()
 {
-    QTest::addColumn<bool>("boardActive");
-    QTest::newRow("the board is active") << true;
-    QTest::newRow("another program's window is active") << false;
+    QTest::addColumn<Activation>("activation");
+    QTest::newRow("the board is active") << Activation::Before;
+    QTest::newRow("another program's window is active") << Activation::Never;
+    QTest::newRow("the board is activated after") << Activation::After;
 }
 
 void ScreenReaderTest::activeWindowToldWhenAccessible()
 {
-    QFETCH(bool, boardActive);
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+    QSKIP("the active window is told only over AT-SPI");
+#endif
+    QFETCH(Activation, activation);
     Board board;
-    if (!boardActive) {
+    if (activation != Activation::Before) {
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeWindow(), WaitBound);
     }
@@ -375,10 +385,16 @@ void ScreenReaderTest::activeWindowToldWhenAccessible()
         told = nullptr;
     });
     bridge->setActive(true);
+    if (activation == Activation::After) {
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(board.handle());
+        QVERIFY(QApplication::activeWindow() == &board);
+        events.clear();  // what Qt itself told
+    }
     HandlePostedEvents();
     using Told = std::vector<std::pair<QAccessible::Event, QObject*>>;
-    QCOMPARE(events,
-             boardActive ? (Told{{QAccessible::StateChanged, &board}, {QAccessible::Focus, board.field}}) : Told{});
+    QCOMPARE(events, activation == Activation::Before
+                         ? (Told{{QAccessible::StateChanged, &board}, {QAccessible::Focus, board.field}})
+                         : Told{});
 }
 
 int main(int argc, char* argv[])
