@@ -124,7 +124,7 @@ floor=$(column nobus key_later_median_ms)
     for setup in "${setups[@]}"; do
         later=$(column "$setup" key_later_median_ms)
         printf '| %s | %.1f | %.1f | %.1f | %.2f | %s |\n' "$setup" "$(column "$setup" key_first_ms)" "$later" \
-            "$(column "$setup" key_later_max_ms)" "$(awk -v a="$later" -v b="$floor" 'BEGIN { print b > 0 ? a / b : 0 }')" \
+            "$(column "$setup" key_later_max_ms)" "$(awk -v a="$later" -v b="$floor" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
             "$(for i in $(seq "$rounds"); do value "$out/keys-$setup.$i.txt" keys_unanswered; done | awk '{ n += $1 } END { print n + 0 }')"
     done
 } >"$out/keys.md"

@@ -84,7 +84,7 @@ start_orca() {
     E2E_STOP_PIDS+=("$ORCA_PID")
     E2E_KEEP+=("$E2E_TMP/orca-output-$1.txt")
     e2e_wait "$E2E_TIMEOUT" grep -q "SPEECH OUTPUT: " "$ORCA_LOG" 2>/dev/null \
-        || e2e_fail "Orca did not start: $(tail -n 20 "$E2E_TMP/orca-output-$1.txt")"
+        || e2e_fail "Orca did not start: $(tail -n 20 "$E2E_TMP/orca-output-$1.txt" "$ORCA_LOG" 2>&1)"
 }
 
 # Orca has started to handle events (and keys).
