@@ -27,7 +27,7 @@ done
 mkdir -p "$out"
 rm -f "$out"/*.txt "$out"/*.ppm
 
-# A private X server: -displayfd picks a display number nobody uses.
+# A private X server.
 scratch=$(mktemp -d /tmp/quirindo-bench.XXXXXX)
 xvfb_pid=
 # stress-ng with one busy worker per core loads the machine beside the
@@ -50,14 +50,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-display=:$(cat "$scratch/display")
+source "$(dirname "$0")/xvfb.sh"
+bench_start_xvfb "$scratch"
 
 # Both programs see the same small environment: the game writes its log
 # into a throw-away application-data folder.

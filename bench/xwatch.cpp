@@ -18,15 +18,27 @@
 // first frame (--grab-first) and, after stopping the program (SIGSTOP)
 // `run` seconds after that frame, those of the last (--grab), as PPM
 // pictures for bench/readout.
+// With --keys N it instead runs the shell command of --before-keys (if
+// given), then sends N keys to the window, Tab and Shift+Tab in turn (each
+// moves the keyboard and so repaints), one at a time, each as soon as the
+// last one's repaints have ended, and times each from its press to the
+// first repaint in the window:
+//   key_first_ms        the first key
+//   key_later_median_ms, key_later_max_ms  the keys after it
+//   keys_unanswered     keys with no repaint within 10 s
+// The keys are sent with XSendEvent, so that the time starts at the press
+// itself, not at a helper program's start.
 //
 // Usage: xwatch [--settle S] [--idle S] [--focus] [--trace]
-//               [--click X,Y --region X,Y,W,H --run S --grab-first FILE --grab FILE] -- PROGRAM [ARGS...]
+//               [--click X,Y --region X,Y,W,H --run S --grab-first FILE --grab FILE]
+//               [--keys N [--before-keys COMMAND]] -- PROGRAM [ARGS...]
 // Coordinates are relative to the client area of the watched window.
 // Times come from CLOCK_MONOTONIC; an X event is timed when it is read.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,6 +59,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -200,6 +213,8 @@ struct Options {
     std::optional<std::pair<int, int>> click;
     std::optional<Rect> region;
     std::string grab, grabFirst;
+    int keys = 0;
+    std::string beforeKeys;
     std::vector<char*> program;
 };
 
@@ -232,6 +247,10 @@ Options ParseOptions(int argc, char** argv)
             o.grab = next();
         else if (a == "--grab-first")
             o.grabFirst = next();
+        else if (a == "--keys")
+            o.keys = std::atoi(next().c_str());
+        else if (a == "--before-keys")
+            o.beforeKeys = next();
         else if (a == "--click") {
             int x = 0, y = 0;
             if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2)
@@ -318,11 +337,72 @@ public:
 
         if (options_.click && options_.region)
             WatchStopwatch();
+        if (options_.keys > 0)
+            WatchKeys();
         Stop();
         return 0;
     }
 
 private:
+    void WatchKeys()
+    {
+        if (!options_.focus)
+            Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+        if (!options_.beforeKeys.empty() && std::system(options_.beforeKeys.c_str()) != 0)
+            Fail("--before-keys failed: " + options_.beforeKeys);
+        const KeyCode tab = XKeysymToKeycode(display_, XK_Tab);
+        std::vector<double> later;
+        double first = -1;
+        int unanswered = 0;
+        for (int i = 0; i < options_.keys; ++i) {
+            keyAnswered_ = 0;
+            keySent_ = Now();
+            watchKey_ = true;
+            SendKey(tab, i % 2 == 0 ? 0 : ShiftMask);
+            Pump(keySent_ + 10.0, [&] { return keyAnswered_ > 0; });
+            watchKey_ = false;
+            const double ms = keyAnswered_ > 0 ? 1000.0 * (keyAnswered_ - keySent_) : -1;
+            if (ms < 0)
+                ++unanswered;
+            else if (i == 0)
+                first = ms;
+            else
+                later.push_back(ms);
+            // The rest of this key's repaints.
+            Pump(Now() + 0.3, [] { return false; });
+        }
+        Print("key_first_ms", first);
+        Print("key_later_median_ms", later.empty() ? -1.0 : Median(later));
+        Print("key_later_max_ms", later.empty() ? -1.0 : *std::max_element(later.begin(), later.end()));
+        Print("keys_unanswered", unanswered);
+    }
+
+    // A key's press and release, as the X server would deliver them to the
+    // window with the keyboard.
+    void SendKey(KeyCode code, unsigned state)
+    {
+        XKeyEvent key{};
+        key.display = display_;
+        key.window = window_;
+        key.root = root_;
+        key.time = CurrentTime;
+        key.x = key.y = key.x_root = key.y_root = 1;
+        key.state = state;
+        key.keycode = code;
+        key.same_screen = True;
+        key.type = KeyPress;
+        XSendEvent(display_, window_, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+        key.type = KeyRelease;
+        XSendEvent(display_, window_, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+        XFlush(display_);
+    }
+
+    static double Median(std::vector<double> values)
+    {
+        std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    }
+
     // The stopwatch: one click, then `run` seconds from the display's first
     // repaint, whose pixels are kept (--grab-first) so that bench/readout can
     // tell which reading it showed.
@@ -402,10 +482,7 @@ private:
     {
         std::vector<double> gaps;
         for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
-        if (gaps.empty())
-            return 0;
-        std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
-        return gaps[gaps.size() / 2];
+        return gaps.empty() ? 0 : Median(std::move(gaps));
     }
 
     static double LongestGap(const std::vector<double>& times)
@@ -517,6 +594,8 @@ private:
             firstPaintArea_ = inWindow;
             paintCpuMs_ = usage_.Sample().cpuMs;
         }
+        if (watchKey_ && keyAnswered_ == 0 && when >= keySent_)
+            keyAnswered_ = when;
         // The click's first repaint anywhere in the window: the handler has run.
         if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_)
             clickAnswered_ = when;
@@ -584,7 +663,8 @@ private:
     Rect windowRect_;
     Rect region_;
     long damageEvents_ = 0;
-    bool watchRegion_ = false, counting_ = false;
+    bool watchRegion_ = false, counting_ = false, watchKey_ = false;
+    double keySent_ = 0, keyAnswered_ = 0;
     double regionFirst_ = 0, countFrom_ = 0, clickSent_ = 0, clickAnswered_ = 0;
     pid_t helper_ = 0;  // a running xdotool
     long runEvents_ = 0, runInside_ = 0, runOutside_ = 0;

@@ -29,14 +29,15 @@ int main(int, char* argv[])
     // so options such as -reverse or -style change nothing. Qt's environment
     // variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...) still apply.
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    // Keys and mouse buttons pass the screen reader's routing before any
+    // event filter (ui/ScreenReaderKeys.h).
+    ScreenReaderApplication application(qtArgc, argv);
     // Start-up errors are shown in the error box like a handler's; the
     // program then ends, and returns 0 either way.
     RunHandler(nullptr, [] {
         // The title "Tessaro" is the caption of every error box; the
         // application's name is its id, which the desktop knows it by.
         SetApplicationId();
-        InstallScreenReaderKeys();
         QTranslator qtTexts;
         LoadQtTranslations(qtTexts);
         auto window = std::make_unique<TfmZahl>();

@@ -116,10 +116,12 @@ e2e_cleanup() {
     return 0
 }
 
-# e2e_stop PID: ends a process the script started: SIGTERM, and SIGKILL if
-# it is still there after 10 s (Orca was seen to spin after SIGTERM).
+# e2e_stop PID: ends a process the script started: SIGTERM (and SIGCONT, for
+# one a test stopped), and SIGKILL if it is still there after 10 s (Orca was
+# seen to spin after SIGTERM).
 e2e_stop() {
     kill "$1" 2>/dev/null || return 0
+    kill -CONT "$1" 2>/dev/null || true
     e2e_wait 10 e2e_gone "$1" || kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
@@ -141,28 +143,70 @@ e2e_wait() {
     done
 }
 
+# Starts a private session bus (ended at cleanup); exports
+# DBUS_SESSION_BUS_ADDRESS. The accessibility bus's launcher is a D-Bus
+# service of it: the first call to org.a11y.Bus starts it. The services it
+# starts keep their settings in memory: the launcher reads IsEnabled and
+# ScreenReaderEnabled from the user's GSettings (toolkit-accessibility,
+# screen-reader-enabled) and stores them there when a client sets them, which
+# would switch the desktop's accessibility on for the machine's user and
+# carry over into the next test.
+e2e_start_session_bus() {
+    local bus
+    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (Debian package dbus-daemon)"
+    command -v dbus-send >/dev/null || e2e_fail "dbus-send is missing (Debian package dbus-bin)"
+    bus=$(GSETTINGS_BACKEND=memory dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    E2E_STOP_PIDS+=("$(sed -n 2p <<<"$bus")")
+}
+
 # Starts a private session bus with the accessibility bus and its registry
 # on it (Qt does not start the accessibility bus, and without it reports no
 # accessibility at all), and switches Qt's accessibility on for the program.
 # Needs E2E_TMP (e2e_start_x); both buses end at cleanup.
 e2e_start_accessibility_bus() {
-    local bus a11y launcher
-    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (Debian package dbus-daemon)"
-    command -v dbus-send >/dev/null || e2e_fail "dbus-send is missing (Debian package dbus-bin)"
-    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-    E2E_STOP_PIDS+=("$(sed -n 2p <<<"$bus")")
-    a11y=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
+    e2e_start_session_bus
+    e2e_accessibility_bus_started
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# After the accessibility bus's launcher has started (a call to org.a11y.Bus
+# starts it): waits for the bus and its registry, sets E2E_A11Y_BUS to the
+# bus's address, and ends the launcher (and with it the bus and the
+# registry) at cleanup.
+E2E_A11Y_BUS=""
+e2e_accessibility_bus_started() {
+    local launcher
+    E2E_A11Y_BUS=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
         || e2e_fail "the accessibility bus did not start"
-    a11y=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$a11y")
+    E2E_A11Y_BUS=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$E2E_A11Y_BUS")
     # The registry too, before the program asks it (a first start can be slow).
-    dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+    dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
         org.a11y.atspi.Registry.GetRegisteredEvents >/dev/null || e2e_fail "the AT-SPI registry did not start"
-    # The bus's launcher ends the accessibility bus and registry with it.
     launcher=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
     [ -n "$launcher" ] && E2E_STOP_PIDS+=("$launcher")
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The process id of the AT-SPI registry (at-spi2-registryd) on E2E_A11Y_BUS.
+e2e_registry_pid() {
+    dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '/uint32/ {print $2}'
+}
+
+# Whether the program has joined the registry: one of the accessible
+# applications that are children of AT-SPI's root (the desktop) is its
+# process.
+e2e_program_joined_registry() {
+    local name
+    for name in $(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry \
+        /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren 2>/dev/null \
+        | sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+        [ "$(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')" \
+            = "$E2E_PROGRAM_PID" ] && return 0
+    done
+    return 1
 }
 
 # Starts Xvfb on a free display it picks itself; exports DISPLAY.
