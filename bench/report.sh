@@ -229,7 +229,7 @@ echo "10 times a window of the watcher's own covers the window and is destroyed 
 echo "legend is shown at a click on \"Hilfe\" and goes after 3 s (board back), after one showing not counted."
 echo "Time: until damage has reached every pixel of the window. CPU: schedstat of every thread of the program"
 echo "and of the X server (Xvfb), from before the repaint to 0.25 s after it. Medians of each run, then over"
-echo "the rounds."
+echo "the rounds; the times scatter with the machine's load, so the fastest of all is shown as well."
 # rp NAME SCALE KEY: the median over the rounds of each run's median
 rp() {
     local i f
@@ -237,6 +237,14 @@ rp() {
         f=$raw/rp-$1-s$2.$i.txt
         [ -f "$f" ] && value "$f" "$3"
     done | median
+}
+# rp_fastest NAME SCALE KEY: the smallest of every repaint's figure (KEY_each) in every round
+rp_fastest() {
+    local i f
+    for i in $(seq "$repaint_rounds"); do
+        f=$raw/rp-$1-s$2.$i.txt
+        [ -f "$f" ] && value "$f" "$3_each" | tr ',' '\n'
+    done | sort -g | head -n1
 }
 # rp_ratio SCALE KEY: "median (min–max)" of game / mitshm per round
 rp_ratio() {
@@ -265,11 +273,19 @@ for scale in $scales; do
             "$(awk -v a="$a" -v b="$b" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%+.2f", a - b }') |" \
             "$(rp_ratio "$scale" "$2") |"
     }
+    rp_fastest_row() {  # rp_fastest_row LABEL KEY
+        local a b
+        a=$(rp_fastest game "$scale" "$2") b=$(rp_fastest mitshm "$scale" "$2")
+        echo "| $1 | $(fmt "${a:-n/a}" 2) | $(fmt "${b:-n/a}" 2) |" \
+            "$(awk -v a="${a:-n/a}" -v b="${b:-n/a}" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%+.2f", a - b }') | – |"
+    }
     rp_row "Uncovered: time to the whole window repainted" expose_ms
+    rp_fastest_row "Uncovered: the fastest of all" expose_ms
     rp_row "Uncovered: CPU of the program" expose_cpu_ms
     rp_row "Uncovered: CPU of the X server" expose_server_cpu_ms
     rp_row "Uncovered: CPU of both" expose_total_cpu_ms
     rp_row "Legend shown: time from the click to the whole picture on screen" picture_ms
+    rp_fastest_row "Legend shown: the fastest of all" picture_ms
     rp_row "Legend shown: CPU of the program (the click, the log line, the repaint)" picture_cpu_ms
     rp_row "Legend shown: CPU of the X server" picture_server_cpu_ms
     rp_row "Legend shown: CPU of both" picture_total_cpu_ms
@@ -277,10 +293,13 @@ for scale in $scales; do
     rp_row "Board back: CPU of the X server" board_server_cpu_ms
     rp_row "Board back: CPU of both" board_total_cpu_ms
     echo
-    echo "Load average (1 minute) at the end of each run: Quirindo $(for i in $(seq "$repaint_rounds"); do
-        [ -f "$raw/rp-game-s$scale.$i.txt" ] && fmt "$(value "$raw/rp-game-s$scale.$i.txt" loadavg)" 2; done | paste -sd ' ');" \
-        "with shared memory $(for i in $(seq "$repaint_rounds"); do
-        [ -f "$raw/rp-mitshm-s$scale.$i.txt" ] && fmt "$(value "$raw/rp-mitshm-s$scale.$i.txt" loadavg)" 2; done | paste -sd ' ')."
+    rp_loads() {  # rp_loads NAME: the load average at the end of each run
+        local i
+        for i in $(seq "$repaint_rounds"); do
+            [ -f "$raw/rp-$1-s$scale.$i.txt" ] && echo "$(fmt "$(value "$raw/rp-$1-s$scale.$i.txt" loadavg)" 2)"
+        done | paste -sd ' '
+    }
+    echo "Load average (1 minute) at the end of each run: Quirindo $(rp_loads game); with shared memory $(rp_loads mitshm)."
 done
 
 echo

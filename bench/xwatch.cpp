@@ -25,8 +25,9 @@
 //              and goes away; from its destruction to the window repainted
 //   picture_*  --picture X,Y --pictures N: a click there shows a picture over
 //              the whole window, which brings the board back by itself
-//              (Quirindo's "Hilfe"); from the end of the click (xdotool has
-//              sent the release) to the picture on screen. The first showing (which decodes the picture) is
+//              (Quirindo's "Hilfe"); from the button's release, which the
+//              watcher sends itself (XTEST) after the press and its repaint,
+//              to the picture on screen. The first showing (which decodes the picture) is
 //              not counted.
 //   board_*    the board back after each counted picture (no time: the
 //              program chooses the moment)
@@ -40,6 +41,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <dirent.h>
@@ -492,14 +494,23 @@ private:
         if (options_.serverPid > 0)
             server_.Reset(options_.serverPid);
         const auto [x, y] = *options_.picture;
+        int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(display_, &xtestEvent, &xtestError, &major, &minor))
+            Fail("the X server has no XTEST extension");
         RepaintCost picture, board;
         for (int i = 0; i <= options_.pictures; ++i) {
             Settle();
             const Usage program0 = usage_.Sample(), server0 = ServerSample();
+            // The pointer onto the button and the press, and their repaints;
+            // the click is the release, which the program acts on.
+            XTestFakeMotionEvent(display_, -1, windowRect_.x + x, windowRect_.y + y, CurrentTime);
+            XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+            XFlush(display_);
+            Settle();
             StartCoverage();
-            // No pause after the release: xdotool ends as soon as it is sent.
-            const double clicked = Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x),
-                                            std::to_string(y), "click", "--delay", "0", "1"});
+            const double clicked = Now();
+            XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+            XFlush(display_);
             const double shown = AwaitCoverage("the picture");
             Settle();
             const Usage program1 = usage_.Sample(), server1 = ServerSample();
