@@ -35,10 +35,11 @@ SANITIZE_PACKAGES="clang libclang-rt-14-dev llvm"
 CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev qt6-base-private-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime
     g++-mingw-w64-x86-64-posix wine wine64 googletest openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng weston qt6-wayland p7zip-full $WINDOWS_PACKAGES"
-# To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
-# the log, the profilers used for docs/performance.md, and stress-ng to load
-# the machine beside the running stopwatch.
-BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack stress-ng"
+# To measure: the X client bench/xwatch (Xlib, DAMAGE, XTEST for a click it
+# times itself), Google Benchmark for the log, the profilers used for
+# docs/performance.md, and stress-ng to load the machine beside the running
+# stopwatch.
+BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev valgrind heaptrack stress-ng"
 
 # ensure_packages PKG...: installs what is missing. As root with apt-get;
 # otherwise prints the one command that would do it and exits.

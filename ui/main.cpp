@@ -2,6 +2,7 @@
 // The program's entry: the application "Tessaro" with its one main window.
 #include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/FrameTransport.h"
 #include "ui/ProgramEnd.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenReaderKeys.h"
@@ -29,6 +30,9 @@ int main(int, char* argv[])
     // so options such as -reverse or -style change nothing. Qt's environment
     // variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...) still apply.
     int qtArgc = 1;
+#ifndef QUIRINDO_QT_FRAME_TRANSPORT  // defined only for the benchmark's build that keeps Qt's own
+    ChooseFrameTransport();
+#endif
     // Keys and mouse buttons pass the screen reader's routing before any
     // event filter (ui/ScreenReaderKeys.h).
     ScreenReaderApplication application(qtArgc, argv);
