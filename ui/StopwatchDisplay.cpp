@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StopwatchDisplay.h"
 
+#include "ui/X11.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -19,12 +21,15 @@ int TextTop(const QWidget& display) { return display.fontMetrics().horizontalAdv
 
 }  // namespace
 
-StopwatchDisplay::StopwatchDisplay(QWidget* parent) : QFrame(parent)
+StopwatchDisplay::StopwatchDisplay(QWidget* parent) : QFrame(parent), screenBehind_(XServerBehind)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     // Every pixel is painted here, the background included.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    catchUp_.setSingleShot(true);
+    catchUp_.setInterval(CatchUpMs);
+    connect(&catchUp_, &QTimer::timeout, this, &StopwatchDisplay::PaintWaiting);
 }
 
 void StopwatchDisplay::setText(const QString& text)
@@ -41,7 +46,25 @@ void StopwatchDisplay::setText(const QString& text)
     if (laid_) {
         glyphs_.setRawData(glyphsLaid_.glyphs.data(), glyphsLaid_.positions.data(), glyphsLaid_.count);
     }
-    repaint(before | InkRect());  // now, in this tick; the frame stays as it is
+    waiting_ |= before | InkRect();
+    // A frame sent while the X server has yet to read the one before would
+    // make the program wait for it in the middle of the tick, and wake
+    // again when it has: this reading waits for the next tick instead.
+    if (isVisible() && screenBehind_ && screenBehind_()) {
+        if (!catchUp_.isActive()) {
+            catchUp_.start();
+        }
+        return;
+    }
+    PaintWaiting();
+}
+
+void StopwatchDisplay::PaintWaiting()
+{
+    catchUp_.stop();
+    const QRect region = waiting_;
+    waiting_ = QRect();
+    repaint(region);  // now, in this tick; the frame stays as it is
 }
 
 void StopwatchDisplay::paintEvent(QPaintEvent* event)

@@ -130,6 +130,7 @@ private slots:
     void wholeGame();
 
     void stopwatchDisplay();
+    void stopwatchDisplayWaitsForScreen();
     void runningStopwatch();
 
 private:
@@ -613,6 +614,51 @@ void WindowTest::stopwatchDisplay()
     ApplyDesignFont(label, FontRole::Button);
     QVERIFY(compareShown(QStringLiteral("7,41 s")));
     QVERIFY(compareShown(QStringLiteral("17,42 s")));
+}
+
+// While the screen is still taking the frame before, a new reading is kept
+// (a screen reader reads it at once) and painted with the next reading, or
+// after CatchUpMs when none comes, as when the stopwatch stops.
+void WindowTest::stopwatchDisplayWaitsForScreen()
+{
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
+    ShowAndActivate(window);
+    StopwatchDisplay& display = *window.StaticText2;
+    bool behind = false;
+    display.setScreenBehind([&behind] { return behind; });
+    QLabel label(&window);
+    label.hide();
+    label.setGeometry(display.geometry());
+    ApplyDesignFont(label, FontRole::Heading);
+    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label.setAutoFillBackground(true);
+    const auto shows = [&](const char* reading) {
+        label.setText(QString::fromLatin1(reading));
+        const QRect place = display.geometry();
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown == label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    display.setText(QStringLiteral("1,00 s"));
+    QVERIFY(shows("1,00 s"));
+    behind = true;
+    display.setText(QStringLiteral("1,01 s"));
+    QCOMPARE(display.text(), QStringLiteral("1,01 s"));
+    QVERIFY(shows("1,00 s"));
+    display.setText(QStringLiteral("1,08 s"));
+    QVERIFY(shows("1,00 s"));
+    behind = false;
+    display.setText(QStringLiteral("1,12 s"));  // where "1,00 s", "1,01 s" and "1,08 s" had ink
+    QVERIFY(shows("1,12 s"));
+
+    behind = true;
+    display.setText(QStringLiteral("1,13 s"));  // the last reading: no other comes
+    QVERIFY(shows("1,12 s"));
+    QTRY_VERIFY_WITH_TIMEOUT(shows("1,13 s"), WaitBound);
 }
 
 // The running stopwatch as the screen shows it, here and on a real X
