@@ -97,7 +97,8 @@ bool ReadingLayout::Lay(QStringView text, Laid& laid) const
         const Character& character = characters_[index];
         laid.glyphs[i] = character.glyph;
         laid.positions[i] = QPointF(laid.width, 0);
-        laid.ink |= character.ink.translated(laid.width, 0);
+        laid.inks[i] = character.ink.translated(laid.width, 0);
+        laid.ink |= laid.inks[i];
         previous = index;
     }
     laid.width += characters_[previous].advance;
