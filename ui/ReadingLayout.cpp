@@ -97,8 +97,7 @@ bool ReadingLayout::Lay(QStringView text, Laid& laid) const
         const Character& character = characters_[index];
         laid.glyphs[i] = character.glyph;
         laid.positions[i] = QPointF(laid.width, 0);
-        laid.inks[i] = character.ink.translated(laid.width, 0);
-        laid.ink |= laid.inks[i];
+        laid.ink |= character.ink.translated(laid.width, 0);
         previous = index;
     }
     laid.width += characters_[previous].advance;

@@ -3,8 +3,7 @@
 // The readings' characters are laid out once, each beside every other (so
 // kerned pairs keep their spacing); a reading is then put together from
 // their glyphs at the places the text layout would give them, with no
-// allocation, and the ink boxes of the glyphs that changed tell what a new
-// reading repaints.
+// allocation, and its ink box tells what a new reading repaints.
 #pragma once
 
 #include <QFont>
@@ -31,9 +30,8 @@ public:
         int count = 0;
         std::array<quint32, MaxGlyphs> glyphs{};
         std::array<QPointF, MaxGlyphs> positions{};
-        qreal width = 0;                       // the text's advance, px
-        QRectF ink;                            // where its glyphs may put a pixel
-        std::array<QRectF, MaxGlyphs> inks{};  // where each glyph may put a pixel
+        qreal width = 0;  // the text's advance, px
+        QRectF ink;       // where its glyphs may put a pixel
     };
 
     // Lays every character of the readings out beside every other in `font`

@@ -40,15 +40,13 @@ void StopwatchDisplay::setText(const QString& text)
     if (!glyphsPrepared_ && isVisible()) {
         PrepareGlyphs();  // when the reading first changes on screen, not for the first picture
     }
-    const bool wasLaid = laid_;
-    const ReadingLayout::Laid before = glyphsLaid_;
-    const QRect beforeInk = InkRect();
+    const QRect before = InkRect();
     text_ = text;
     laid_ = layout_ && layout_->Lay(text_, glyphsLaid_);
     if (laid_) {
         glyphs_.setRawData(glyphsLaid_.glyphs.data(), glyphsLaid_.positions.data(), glyphsLaid_.count);
     }
-    waiting_ |= Changed(wasLaid, before, beforeInk);
+    waiting_ |= before | InkRect();
     // A frame sent while the X server has yet to read the one before would
     // make the program wait for it in the middle of the tick, and wake
     // again when it has: this reading waits for the next tick instead.
@@ -115,29 +113,13 @@ void StopwatchDisplay::PrepareGlyphs()
 
 QPointF StopwatchDisplay::pen() const { return layout_->Pen(contentsRect(), glyphsLaid_.width); }
 
-QRect StopwatchDisplay::InkRect() const { return laid_ ? Pixels(glyphsLaid_.ink) : contentsRect(); }
-
-QRect StopwatchDisplay::Pixels(const QRectF& ink) const
+QRect StopwatchDisplay::InkRect() const
 {
+    if (!laid_) {
+        return contentsRect();
+    }
     // A pixel more on each side for the edge of an anti-aliased glyph.
-    return ink.translated(pen()).toAlignedRect().adjusted(-1, -1, 1, 1) & contentsRect();
-}
-
-QRect StopwatchDisplay::Changed(bool wasLaid, const ReadingLayout::Laid& before, const QRect& beforeInk) const
-{
-    const ReadingLayout::Laid& now = glyphsLaid_;
-    // The same number of glyphs and the same width put the pen at the same
-    // place: a glyph at the same place as before paints the same pixels.
-    if (!wasLaid || !laid_ || before.count != now.count || before.width != now.width) {
-        return beforeInk | InkRect();
-    }
-    QRectF changed;
-    for (int i = 0; i < now.count; ++i) {
-        if (before.glyphs[i] != now.glyphs[i] || before.positions[i] != now.positions[i]) {
-            changed |= before.inks[i] | now.inks[i];
-        }
-    }
-    return changed.isEmpty() ? QRect() : Pixels(changed);
+    return glyphsLaid_.ink.translated(pen()).toAlignedRect().adjusted(-1, -1, 1, 1) & contentsRect();
 }
 
 }  // namespace quirindo

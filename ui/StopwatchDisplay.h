@@ -6,8 +6,7 @@
 // stays, and its size is fixed, so a new text asks for no relayout and no
 // size hint. A reading is not laid out again: its glyphs come from the
 // readings' characters laid out once (ReadingLayout), and the damage region
-// is only where the glyphs that changed, old and new, have ink: for most
-// readings the last two digits. While the X server has
+// is only where the old or the new reading has ink. While the X server has
 // not yet read the frame before (a busy machine), a new reading waits for
 // the next one instead of filling the server's socket, where the program
 // would sleep until the server takes it: the running stopwatch then wakes
@@ -53,12 +52,8 @@ protected:
 
 private:
     void PrepareGlyphs();
-    QPointF pen() const;                    // where a QLabel would put the pen of the laid text
-    QRect InkRect() const;                  // where the shown text may have pixels, within the contents rectangle
-    QRect Pixels(const QRectF& ink) const;  // the pixels of laid ink, within the contents rectangle
-    // Where the shown text's pixels differ from those of `before` (laid
-    // when `wasLaid`) with its pixels at `beforeInk`.
-    QRect Changed(bool wasLaid, const ReadingLayout::Laid& before, const QRect& beforeInk) const;
+    QPointF pen() const;    // where a QLabel would put the pen of the laid text
+    QRect InkRect() const;  // where the shown text may have pixels, within the contents rectangle
 
     void PaintWaiting();
 
