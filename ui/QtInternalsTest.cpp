@@ -13,6 +13,7 @@
 #include "ui/FrameTransport.h"
 #include "ui/StopwatchDisplay.h"
 #include "ui/TfmZahl.h"
+#include "ui/X11.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
 
 #include <optional>
 #include <vector>
@@ -138,6 +141,7 @@ private slots:
 
     // On an X server.
     void framesThroughSharedMemory();
+    void frameSocketRoom();
 
     // On an X server with the accessibility bus.
     void atSpiBridge_data();
@@ -217,6 +221,28 @@ void QtInternalsTest::framesThroughSharedMemory()
             window.grab().toImage().convertToFormat(QImage::Format_RGB32),
         WaitBound);
     QCOMPARE(SharedMemoryWithXServer(), !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
+}
+
+// The socket of Qt's connection to the X server takes a frame at twice the
+// scale and the request after it at once (FrameTransport.h): the system
+// gives it the buffer asked for, up to twice its cap (net.core.wmem_max).
+// Once the window is painted, the server has read all of it.
+void QtInternalsTest::frameSocketRoom()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    TfmZahl window(appDataFolder(), [] { return FixedSecond; });
+    ShowAndActivate(window);
+    GiveFramesRoom();
+    const int socket = XServerSocket();
+    QVERIFY(socket >= 0);
+    int size = 0;
+    socklen_t length = sizeof size;
+    QCOMPARE(getsockopt(socket, SOL_SOCKET, SO_SNDBUF, &size, &length), 0);
+    QFile cap(QStringLiteral("/proc/sys/net/core/wmem_max"));
+    QVERIFY(cap.open(QIODevice::ReadOnly));
+    const int most = 2 * cap.readAll().trimmed().toInt();
+    QVERIFY2(size >= std::min(FrameSocketBytes, most), QByteArray::number(size).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!XServerBehind(), WaitBound);
 }
 
 // ----------------------------------------------------------- AT-SPI

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StopwatchDisplay.h"
 
-#include "ui/X11.h"
+#include "ui/FrameTransport.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -41,7 +41,7 @@ public:
     void setText(const QString& text);
 
     // Whether the screen is still taking the frame before; by default,
-    // whether the X server has read it (XServerBehind).
+    // whether the X server has yet to read it (XServerBehind).
     void setScreenBehind(std::function<bool()> behind) { screenBehind_ = std::move(behind); }
     // How long a text whose repaint waited waits at most: a few frames.
     static constexpr int CatchUpMs = 50;

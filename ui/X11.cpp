@@ -8,11 +8,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <sys/ioctl.h>
-#ifdef __linux__
-#include <linux/sockios.h>
-#endif
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -69,26 +64,16 @@ void PublishDesktopFileName(QWidget& window)
     std::free(xcb_request_check(connection, cookie));
 }
 
-bool XServerBehind()
+int XServerSocket()
 {
-#ifdef SIOCOUTQ
     xcb_connection_t* connection = Connection();
-    if (connection == nullptr) {
-        return false;
-    }
-    // Bytes sent that the server has not read yet (on a local socket), or
-    // not yet had acknowledged (over TCP).
-    int unread = 0;
-    return ioctl(xcb_get_file_descriptor(connection), SIOCOUTQ, &unread) == 0 && unread > 0;
-#else
-    return false;
-#endif
+    return connection != nullptr ? xcb_get_file_descriptor(connection) : -1;
 }
 
 #else
 
 void PublishDesktopFileName(QWidget&) {}
-bool XServerBehind() { return false; }
+int XServerSocket() { return -1; }
 
 #endif
 

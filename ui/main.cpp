@@ -36,6 +36,7 @@ int main(int, char* argv[])
     // Keys and mouse buttons pass the screen reader's routing before any
     // event filter (ui/ScreenReaderKeys.h).
     ScreenReaderApplication application(qtArgc, argv);
+    GiveFramesRoom();
     // Start-up errors are shown in the error box like a handler's; the
     // program then ends, and returns 0 either way.
     RunHandler(nullptr, [] {
