@@ -4,9 +4,9 @@
 # Markdown tables of ./benchmark: medians, the ratios game / bare window and
 # game / stopwatch floor, and each figure against its target.
 #
-# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_ROUNDS STOPWATCH_SECONDS SCALES [OTHER_NAME]
+# Usage: bench/report.sh RAW_DIR PAIRS STOPWATCH_ROUNDS STOPWATCH_SECONDS SCALES REPAINT_ROUNDS [OTHER_NAME]
 set -euo pipefail
-raw=$1 pairs=$2 stopwatch_rounds=$3 stopwatch_seconds=$4 scales=$5 other_name=${6:-}
+raw=$1 pairs=$2 stopwatch_rounds=$3 stopwatch_seconds=$4 scales=$5 repaint_rounds=$6 other_name=${7:-}
 
 # value FILE KEY: the figure KEY of one run.
 value() { sed -n "s/^$2=//p" "$1"; }
@@ -217,6 +217,89 @@ for scale in $scales; do
         echo "| $other_name: reading after $stopwatch_seconds s less the first; pixel distances | $(shown other "$scale" quiet | paste -sd ' '); $(listed other "$scale" quiet distance 0) |" \
             "$(shown other "$scale" loaded | paste -sd ' '); $(listed other "$scale" loaded distance 0) | – | $(pace_met other "$scale" quiet), $(pace_met other "$scale" loaded) |"
     fi
+done
+
+echo
+echo "## Full-window repaints: frames in the request against Qt's shared memory"
+echo
+echo "$repaint_rounds rounds at each scale factor; each round runs Quirindo, which has Qt send its frames to the"
+echo "X server in the request (QT_XCB_NO_MITSHM), and the same program as Qt would send them, through shared"
+echo "memory (bench/quirindo_mitshm), in an order turned by one each round, on the machine as it is. Each run:"
+echo "10 times a window of the watcher's own covers the window and is destroyed (uncovered), then 5 times the"
+echo "legend is shown at a click on \"Hilfe\" and goes after 3 s (board back), after one showing not counted."
+echo "Time: until damage has reached every pixel of the window. CPU: schedstat of every thread of the program"
+echo "and of the X server (Xvfb), from before the repaint to 0.25 s after it. Medians of each run, then over"
+echo "the rounds; the times scatter with the machine's load, so the fastest of all is shown as well."
+# rp NAME SCALE KEY: the median over the rounds of each run's median
+rp() {
+    local i f
+    for i in $(seq "$repaint_rounds"); do
+        f=$raw/rp-$1-s$2.$i.txt
+        [ -f "$f" ] && value "$f" "$3"
+    done | median
+}
+# rp_fastest NAME SCALE KEY: the smallest of every repaint's figure (KEY_each) in every round
+rp_fastest() {
+    local i f
+    for i in $(seq "$repaint_rounds"); do
+        f=$raw/rp-$1-s$2.$i.txt
+        [ -f "$f" ] && value "$f" "$3_each" | tr ',' '\n'
+    done | sort -g | head -n1
+}
+# rp_ratio SCALE KEY: "median (min–max)" of game / mitshm per round
+rp_ratio() {
+    local i r
+    r=$(for i in $(seq "$repaint_rounds"); do
+        [ -f "$raw/rp-game-s$1.$i.txt" ] && [ -f "$raw/rp-mitshm-s$1.$i.txt" ] &&
+            awk -v a="$(value "$raw/rp-game-s$1.$i.txt" "$2")" -v b="$(value "$raw/rp-mitshm-s$1.$i.txt" "$2")" \
+                'BEGIN { if (b > 0) printf "%.3f\n", a / b }'
+    done)
+    [ -n "$r" ] || { echo "–"; return; }
+    echo "$(echo "$r" | median | xargs printf '%.2f') ($(echo "$r" | minmax))"
+}
+for scale in $scales; do
+    if [ ! -f "$raw/rp-game-s$scale.1.txt" ]; then
+        continue
+    fi
+    echo
+    echo "### Full-window repaints, QT_SCALE_FACTOR=$scale"
+    echo
+    echo "| Measure (ms) | Quirindo, frames in the request | With Qt's shared memory | Difference | Quirindo / shared memory: median of the rounds (min–max) |"
+    echo "|---|---|---|---|---|"
+    rp_row() {  # rp_row LABEL KEY
+        local a b
+        a=$(rp game "$scale" "$2") b=$(rp mitshm "$scale" "$2")
+        echo "| $1 | $(fmt "$a" 2) | $(fmt "$b" 2) |" \
+            "$(awk -v a="$a" -v b="$b" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%+.2f", a - b }') |" \
+            "$(rp_ratio "$scale" "$2") |"
+    }
+    rp_fastest_row() {  # rp_fastest_row LABEL KEY
+        local a b
+        a=$(rp_fastest game "$scale" "$2") b=$(rp_fastest mitshm "$scale" "$2")
+        echo "| $1 | $(fmt "${a:-n/a}" 2) | $(fmt "${b:-n/a}" 2) |" \
+            "$(awk -v a="${a:-n/a}" -v b="${b:-n/a}" 'BEGIN { if (a == "n/a" || b == "n/a") print "n/a"; else printf "%+.2f", a - b }') | – |"
+    }
+    rp_row "Uncovered: time to the whole window repainted" expose_ms
+    rp_fastest_row "Uncovered: the fastest of all" expose_ms
+    rp_row "Uncovered: CPU of the program" expose_cpu_ms
+    rp_row "Uncovered: CPU of the X server" expose_server_cpu_ms
+    rp_row "Uncovered: CPU of both" expose_total_cpu_ms
+    rp_row "Legend shown: time from the click to the whole picture on screen" picture_ms
+    rp_fastest_row "Legend shown: the fastest of all" picture_ms
+    rp_row "Legend shown: CPU of the program (the click, the log line, the repaint)" picture_cpu_ms
+    rp_row "Legend shown: CPU of the X server" picture_server_cpu_ms
+    rp_row "Legend shown: CPU of both" picture_total_cpu_ms
+    rp_row "Board back: CPU of the program" board_cpu_ms
+    rp_row "Board back: CPU of the X server" board_server_cpu_ms
+    rp_row "Board back: CPU of both" board_total_cpu_ms
+    echo
+    rp_loads() {  # rp_loads NAME: the load average at the end of each run
+        local i
+        for i in $(seq "$repaint_rounds"); do
+            [ -f "$raw/rp-$1-s$scale.$i.txt" ] && echo "$(fmt "$(value "$raw/rp-$1-s$scale.$i.txt" loadavg)" 2)"
+        done | paste -sd ' '
+    }
+    echo "Load average (1 minute) at the end of each run: Quirindo $(rp_loads game); with shared memory $(rp_loads mitshm)."
 done
 
 echo

@@ -5,29 +5,34 @@
 # run into the folder given: the start-up against the bare Qt window and a
 # window of the game's controls alone, and the running stopwatch against
 # the stopwatch floor (bench/stopwatch_floor), quiet and beside
-# `stress-ng --cpu 2`, at each Qt scale factor given.
+# `stress-ng --cpu 2`, at each Qt scale factor given; and full-window
+# repaints of the game as it sends its frames to the X server (in the
+# request, ui/FrameTransport.h) against the same game as Qt would send them
+# (shared memory, bench/quirindo_mitshm): the window uncovered, and the
+# legend shown over the board and gone again.
 #
-# Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_ROUNDS STOPWATCH_SECONDS SCALES [OTHER_GAME]
+# Usage: bench/run-window.sh BUILD_DIR OUT_DIR PAIRS STOPWATCH_ROUNDS STOPWATCH_SECONDS SCALES REPAINT_ROUNDS [OTHER_GAME]
 # SCALES: QT_SCALE_FACTOR values separated by blanks, e.g. "1 2".
 # OTHER_GAME: another build of the game (for example an older commit's),
 # whose stopwatch is run in turn with the floor and the game.
 # Called by ./benchmark; see docs/performance.md for the method.
 set -euo pipefail
 
-build=$1 out=$2 pairs=$3 stopwatch_rounds=$4 stopwatch_seconds=$5 scales=$6 other=${7:-}
+build=$1 out=$2 pairs=$3 stopwatch_rounds=$4 stopwatch_seconds=$5 scales=$6 repaint_rounds=$7 other=${8:-}
 xwatch=$build/bench/xwatch
 readout=$build/bench/readout
 bare=$build/bench/bare_window
 controls=$build/bench/controls_window
 floor=$build/bench/stopwatch_floor
 game=$build/ui/quirindo
-for program in "$xwatch" "$readout" "$bare" "$controls" "$floor" "$game" ${other:+"$other"}; do
+game_mitshm=$build/bench/quirindo_mitshm
+for program in "$xwatch" "$readout" "$bare" "$controls" "$floor" "$game" "$game_mitshm" ${other:+"$other"}; do
     [ -x "$program" ] || { echo "bench: $program is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
 rm -f "$out"/*.txt "$out"/*.ppm
 
-# A private X server: -displayfd picks a display number nobody uses.
+# A private X server.
 scratch=$(mktemp -d /tmp/quirindo-bench.XXXXXX)
 xvfb_pid=
 # stress-ng with one busy worker per core loads the machine beside the
@@ -50,14 +55,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-display=:$(cat "$scratch/display")
+source "$(dirname "$0")/xvfb.sh"
+bench_start_xvfb "$scratch"
 
 # Both programs see the same small environment: the game writes its log
 # into a throw-away application-data folder.
@@ -94,15 +93,42 @@ for i in $(seq "$pairs"); do
         "$(sed -n 's/^map_ms=//p' "$out/controls.$i.txt")" "$(sed -n 's/^map_ms=//p' "$out/game.$i.txt")"
 done
 
+at_scale() {  # at_scale X,Y,...: the coordinates times the scale factor
+    echo "$1" | awk -F, -v s="$scale" '{ for (i = 1; i <= NF; i++) $i = $i * s } 1' OFS=,
+}
+
+# Full-window repaints, the machine as it is: 10 times the window covered
+# by another and uncovered, then 5 times (after one showing that decodes
+# it) the legend at a click on "Hilfe" (Button8, 544,8 65x33), shown for 3 s.
+repaint_run() {  # repaint_run PROGRAM OUTFILE
+    run "$xwatch" --focus --settle 2 --idle 1 --server-pid "$xvfb_pid" --expose 10 \
+        --picture "$(at_scale 576,24)" --pictures 5 -- "$1" > "$2"
+    echo "loadavg=$(cut -d ' ' -f 1 /proc/loadavg)" >> "$2"
+    printf '  %s: uncovered %s ms, CPU %s + %s ms; picture %s ms, CPU %s + %s ms; board CPU %s + %s ms\n' \
+        "$(basename "$2" .txt)" "$(sed -n 's/^expose_ms=//p' "$2")" "$(sed -n 's/^expose_cpu_ms=//p' "$2")" \
+        "$(sed -n 's/^expose_server_cpu_ms=//p' "$2")" "$(sed -n 's/^picture_ms=//p' "$2")" \
+        "$(sed -n 's/^picture_cpu_ms=//p' "$2")" "$(sed -n 's/^picture_server_cpu_ms=//p' "$2")" \
+        "$(sed -n 's/^board_cpu_ms=//p' "$2")" "$(sed -n 's/^board_server_cpu_ms=//p' "$2")"
+}
+repaint_names=(game mitshm)
+repaint_programs=("$game" "$game_mitshm")
+echo "Full-window repaints: $repaint_rounds rounds at each scale of $scales; each round runs the game and the" \
+    "game with Qt's shared memory, in an order turned by one each round"
+for scale in $scales; do
+    for i in $(seq "$repaint_rounds"); do
+        for k in 0 1; do
+            j=$(((k + i) % 2))
+            repaint_run "${repaint_programs[$j]}" "$out/rp-${repaint_names[$j]}-s$scale.$i.txt"
+        done
+    done
+done
+
 # The stopwatch: a real click on "Prüfung 1" (Button1, 247,359 121x65) with
 # every field at "0"; the display StaticText2 is at 264,430 201x49 (in the
 # window's pixels; on the screen times the scale factor). The floor starts
 # its reading at a click on the same place. Each program is stopped
 # $stopwatch_seconds s after the display's first frame, and the game's first
 # and last frames are read off the screen (bench/readout).
-at_scale() {  # at_scale X,Y,...: the coordinates times the scale factor
-    echo "$1" | awk -F, -v s="$scale" '{ for (i = 1; i <= NF; i++) $i = $i * s } 1' OFS=,
-}
 stopwatch_run() {  # stopwatch_run PROGRAM OUTFILE_STEM
     local program=$1 stem=$2 expected
     run "$xwatch" --focus --settle 2 --idle 1 --click "$(at_scale 307,391)" --region "$(at_scale 264,430,201,49)" \

@@ -18,15 +18,43 @@
 // first frame (--grab-first) and, after stopping the program (SIGSTOP)
 // `run` seconds after that frame, those of the last (--grab), as PPM
 // pictures for bench/readout.
+// Before that, full-window repaints, each until damage has reached every
+// pixel of the window, with the CPU time of the program and of the X server
+// (--server-pid) from before it to a quarter of a second after:
+//   expose_*   --expose N: a window of the watcher's own covers the window
+//              and goes away; from its destruction to the window repainted
+//   picture_*  --picture X,Y --pictures N: a click there shows a picture over
+//              the whole window, which brings the board back by itself
+//              (Quirindo's "Hilfe"); from the button's release, which the
+//              watcher sends itself (XTEST) after the press and its repaint,
+//              to the picture on screen. The first showing (which decodes the picture) is
+//              not counted.
+//   board_*    the board back after each counted picture (no time: the
+//              program chooses the moment)
+// Each as the median over the repaints, and every repaint's figure (_each).
+// After those, with --keys N, it runs the shell command of --before-keys (if
+// given), then sends N keys to the window, Tab and Shift+Tab in turn (each
+// moves the keyboard and so repaints), one at a time, each as soon as the
+// last one's repaints have ended, and times each from its press to the
+// first repaint in the window:
+//   key_first_ms        the first key
+//   key_later_median_ms, key_later_max_ms  the keys after it
+//   keys_unanswered     keys with no repaint within 10 s
+// The keys are sent with XSendEvent, so that the time starts at the press
+// itself, not at a helper program's start.
 //
-// Usage: xwatch [--settle S] [--idle S] [--focus] [--trace]
-//               [--click X,Y --region X,Y,W,H --run S --grab-first FILE --grab FILE] -- PROGRAM [ARGS...]
+// Usage: xwatch [--settle S] [--idle S] [--focus] [--trace] [--server-pid PID]
+//               [--expose N] [--picture X,Y --pictures N]
+//               [--click X,Y --region X,Y,W,H --run S --grab-first FILE --grab FILE]
+//               [--keys N [--before-keys COMMAND]] -- PROGRAM [ARGS...]
 // Coordinates are relative to the client area of the watched window.
 // Times come from CLOCK_MONOTONIC; an X event is timed when it is read.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,6 +75,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -81,6 +110,14 @@ Rect Union(const Rect& a, const Rect& b)
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 [[noreturn]] void Fail(const std::string& message)
@@ -194,12 +231,50 @@ pid_t StartXdotool(const std::vector<std::string>& args)
     return pid;
 }
 
+// Which pixels of the watched window damage has reached since Reset.
+class Coverage {
+public:
+    void Reset(const Rect& window)
+    {
+        window_ = window;
+        covered_.assign(static_cast<std::size_t>(window.Area()), 0);
+        count_ = 0;
+    }
+
+    // Returns true when this rectangle completes the window.
+    bool Add(const Rect& area)
+    {
+        const Rect r = Intersect(area, window_);
+        const long before = count_;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                auto& pixel = covered_[static_cast<std::size_t>(y - window_.y) * static_cast<std::size_t>(window_.w) +
+                                       static_cast<std::size_t>(x - window_.x)];
+                count_ += pixel == 0;
+                pixel = 1;
+            }
+        return before < window_.Area() && Complete();
+    }
+
+    bool Complete() const { return window_.Area() > 0 && count_ == window_.Area(); }
+
+private:
+    Rect window_;
+    std::vector<unsigned char> covered_;
+    long count_ = 0;
+};
+
 struct Options {
     double settle = 2.0, idle = 5.0, run = 30.0;
     bool focus = false, trace = false;
+    pid_t serverPid = 0;
+    int exposures = 0, pictures = 0;
+    std::optional<std::pair<int, int>> picture;
     std::optional<std::pair<int, int>> click;
     std::optional<Rect> region;
     std::string grab, grabFirst;
+    int keys = 0;
+    std::string beforeKeys;
     std::vector<char*> program;
 };
 
@@ -232,7 +307,22 @@ Options ParseOptions(int argc, char** argv)
             o.grab = next();
         else if (a == "--grab-first")
             o.grabFirst = next();
-        else if (a == "--click") {
+        else if (a == "--keys")
+            o.keys = std::atoi(next().c_str());
+        else if (a == "--before-keys")
+            o.beforeKeys = next();
+        else if (a == "--server-pid")
+            o.serverPid = static_cast<pid_t>(std::atol(next().c_str()));
+        else if (a == "--expose")
+            o.exposures = std::atoi(next().c_str());
+        else if (a == "--pictures")
+            o.pictures = std::atoi(next().c_str());
+        else if (a == "--picture") {
+            int x = 0, y = 0;
+            if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2)
+                Fail("--picture X,Y");
+            o.picture = std::make_pair(x, y);
+        } else if (a == "--click") {
             int x = 0, y = 0;
             if (std::sscanf(next().c_str(), "%d,%d", &x, &y) != 2)
                 Fail("--click X,Y");
@@ -316,13 +406,201 @@ public:
         Print("idle_repaints", static_cast<double>(damageEvents_ - idleDamage0));
         Print("threads", idle1.threads);
 
+        if (options_.exposures > 0)
+            WatchExposures();
+        if (options_.picture && options_.pictures > 0)
+            WatchPictures();
         if (options_.click && options_.region)
             WatchStopwatch();
+        if (options_.keys > 0)
+            WatchKeys();
         Stop();
         return 0;
     }
 
 private:
+    void WatchKeys()
+    {
+        if (!options_.focus)
+            Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+        if (!options_.beforeKeys.empty() && std::system(options_.beforeKeys.c_str()) != 0)
+            Fail("--before-keys failed: " + options_.beforeKeys);
+        const KeyCode tab = XKeysymToKeycode(display_, XK_Tab);
+        std::vector<double> later;
+        double first = -1;
+        int unanswered = 0;
+        for (int i = 0; i < options_.keys; ++i) {
+            keyAnswered_ = 0;
+            keySent_ = Now();
+            watchKey_ = true;
+            SendKey(tab, i % 2 == 0 ? 0 : ShiftMask);
+            Pump(keySent_ + 10.0, [&] { return keyAnswered_ > 0; });
+            watchKey_ = false;
+            const double ms = keyAnswered_ > 0 ? 1000.0 * (keyAnswered_ - keySent_) : -1;
+            if (ms < 0)
+                ++unanswered;
+            else if (i == 0)
+                first = ms;
+            else
+                later.push_back(ms);
+            // The rest of this key's repaints.
+            Pump(Now() + 0.3, [] { return false; });
+        }
+        Print("key_first_ms", first);
+        Print("key_later_median_ms", later.empty() ? -1.0 : Median(later));
+        Print("key_later_max_ms", later.empty() ? -1.0 : *std::max_element(later.begin(), later.end()));
+        Print("keys_unanswered", unanswered);
+    }
+
+    // A key's press and release, as the X server would deliver them to the
+    // window with the keyboard.
+    void SendKey(KeyCode code, unsigned state)
+    {
+        XKeyEvent key{};
+        key.display = display_;
+        key.window = window_;
+        key.root = root_;
+        key.time = CurrentTime;
+        key.x = key.y = key.x_root = key.y_root = 1;
+        key.state = state;
+        key.keycode = code;
+        key.same_screen = True;
+        key.type = KeyPress;
+        XSendEvent(display_, window_, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+        key.type = KeyRelease;
+        XSendEvent(display_, window_, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+        XFlush(display_);
+    }
+
+
+    // The CPU time of the program and of the X server over one repaint.
+    struct RepaintCost {
+        std::vector<double> ms, cpu, server, total;
+
+        void Add(double milliseconds, const Usage& program0, const Usage& program1, const Usage& server0,
+                 const Usage& server1)
+        {
+            ms.push_back(milliseconds);
+            cpu.push_back(program1.cpuMs - program0.cpuMs);
+            server.push_back(server1.cpuMs - server0.cpuMs);
+            total.push_back(cpu.back() + server.back());
+        }
+
+        void Print(const std::string& name, bool timed) const
+        {
+            if (timed)
+                PrintEach(name + "_ms", ms);
+            PrintEach(name + "_cpu_ms", cpu);
+            PrintEach(name + "_server_cpu_ms", server);
+            PrintEach(name + "_total_cpu_ms", total);
+        }
+    };
+
+    static void PrintEach(const std::string& key, const std::vector<double>& values)
+    {
+        Print(key.c_str(), Median(values));
+        std::printf("%s_each=", key.c_str());
+        for (std::size_t i = 0; i < values.size(); ++i) std::printf("%s%.3f", i ? "," : "", values[i]);
+        std::printf("\n");
+    }
+
+    Usage ServerSample() { return options_.serverPid > 0 ? server_.Sample() : Usage{}; }
+
+    // From now on, damage counts towards the window's coverage.
+    void StartCoverage()
+    {
+        coverage_.Reset(windowRect_);
+        coveredAt_ = 0;
+    }
+
+    // Waits until damage has reached every pixel of the window since
+    // StartCoverage; fails after 10 s.
+    double AwaitCoverage(const char* what)
+    {
+        Pump(Now() + 10.0, [&] { return coveredAt_ > 0; });
+        if (coveredAt_ == 0) {
+            Stop();
+            Fail(std::string(what) + ": the window was not repainted whole within 10 s");
+        }
+        return coveredAt_;
+    }
+
+    // What the program still does after the last rectangle is counted too.
+    void Settle()
+    {
+        Pump(Now() + 0.25, [] { return false; });
+    }
+
+    // The window uncovered: a window of the watcher's own, as large as it,
+    // is put over it and destroyed again.
+    void WatchExposures()
+    {
+        if (options_.serverPid > 0)
+            server_.Reset(options_.serverPid);
+        RepaintCost cost;
+        for (int i = 0; i < options_.exposures; ++i) {
+            XSetWindowAttributes attributes{};
+            attributes.override_redirect = True;
+            attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+            const Window cover =
+                XCreateWindow(display_, root_, windowRect_.x, windowRect_.y, static_cast<unsigned>(windowRect_.w),
+                              static_cast<unsigned>(windowRect_.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWOverrideRedirect | CWBackPixel, &attributes);
+            StartCoverage();
+            XMapWindow(display_, cover);
+            XFlush(display_);
+            AwaitCoverage("covering");  // the cover's background is drawn
+            Settle();
+            const Usage program0 = usage_.Sample(), server0 = ServerSample();
+            StartCoverage();
+            const double uncovered = Now();
+            XDestroyWindow(display_, cover);
+            XFlush(display_);
+            const double repainted = AwaitCoverage("uncovered");
+            Settle();
+            cost.Add(1000.0 * (repainted - uncovered), program0, usage_.Sample(), server0, ServerSample());
+        }
+        cost.Print("expose", true);
+    }
+
+    // A picture over the whole window at a click, and the board after it.
+    void WatchPictures()
+    {
+        if (options_.serverPid > 0)
+            server_.Reset(options_.serverPid);
+        const auto [x, y] = *options_.picture;
+        int xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(display_, &xtestEvent, &xtestError, &major, &minor))
+            Fail("the X server has no XTEST extension");
+        RepaintCost picture, board;
+        for (int i = 0; i <= options_.pictures; ++i) {
+            Settle();
+            const Usage program0 = usage_.Sample(), server0 = ServerSample();
+            // The pointer onto the button and the press, and their repaints;
+            // the click is the release, which the program acts on.
+            XTestFakeMotionEvent(display_, -1, windowRect_.x + x, windowRect_.y + y, CurrentTime);
+            XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+            XFlush(display_);
+            Settle();
+            StartCoverage();
+            const double clicked = Now();
+            XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+            XFlush(display_);
+            const double shown = AwaitCoverage("the picture");
+            Settle();
+            const Usage program1 = usage_.Sample(), server1 = ServerSample();
+            StartCoverage();
+            AwaitCoverage("the board after the picture");
+            Settle();
+            if (i > 0) {  // the first showing decodes the picture
+                picture.Add(1000.0 * (shown - clicked), program0, program1, server0, server1);
+                board.Add(0, program1, usage_.Sample(), server1, ServerSample());
+            }
+        }
+        picture.Print("picture", true);
+        board.Print("board", false);
+    }
+
     // The stopwatch: one click, then `run` seconds from the display's first
     // repaint, whose pixels are kept (--grab-first) so that bench/readout can
     // tell which reading it showed.
@@ -402,10 +680,7 @@ private:
     {
         std::vector<double> gaps;
         for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
-        if (gaps.empty())
-            return 0;
-        std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
-        return gaps[gaps.size() / 2];
+        return gaps.empty() ? 0 : Median(std::move(gaps));
     }
 
     static double LongestGap(const std::vector<double>& times)
@@ -512,11 +787,15 @@ private:
         if (inWindow == 0)
             return;
         ++damageEvents_;
+        if (coveredAt_ == 0 && coverage_.Add(area))
+            coveredAt_ = when;
         if (painted_ == 0) {
             painted_ = when;
             firstPaintArea_ = inWindow;
             paintCpuMs_ = usage_.Sample().cpuMs;
         }
+        if (watchKey_ && keyAnswered_ == 0 && when >= keySent_)
+            keyAnswered_ = when;
         // The click's first repaint anywhere in the window: the handler has run.
         if (watchRegion_ && clickAnswered_ == 0 && when >= clickSent_)
             clickAnswered_ = when;
@@ -571,6 +850,9 @@ private:
 
     Options options_;
     UsageTracker usage_;
+    UsageTracker server_;  // the X server's threads (--server-pid)
+    Coverage coverage_;
+    double coveredAt_ = 0;  // when damage last completed the coverage; 0 while it is incomplete
     double sampled_ = 0;
     Display* display_ = nullptr;
     Window root_ = 0;
@@ -584,7 +866,8 @@ private:
     Rect windowRect_;
     Rect region_;
     long damageEvents_ = 0;
-    bool watchRegion_ = false, counting_ = false;
+    bool watchRegion_ = false, counting_ = false, watchKey_ = false;
+    double keySent_ = 0, keyAnswered_ = 0;
     double regionFirst_ = 0, countFrom_ = 0, clickSent_ = 0, clickAnswered_ = 0;
     pid_t helper_ = 0;  // a running xdotool
     long runEvents_ = 0, runInside_ = 0, runOutside_ = 0;

@@ -19,6 +19,7 @@ mkdir -p build
 deb=$(tail -n1 build/package.log)
 [ -f "$deb" ] || fail "./package made no package ($deb)"
 lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
+dist/check-hardening.sh deb "$deb"
 
 version=$(sed -n 's/^project(Quirindo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] \

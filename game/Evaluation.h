@@ -17,6 +17,17 @@ enum TMarkKind { mkUnchecked, mkElsewhere, mkAbsent, mkExact };
 // The hidden template picture of each mark: Image21..Image24.
 constexpr ControlId TemplateOf(TMarkKind kind) { return Image(21 + static_cast<int>(kind)); }
 
+// The kind whose template `image` is; none for every other control.
+constexpr std::optional<TMarkKind> KindOfTemplate(ControlId image)
+{
+    for (TMarkKind kind : {mkUnchecked, mkElsewhere, mkAbsent, mkExact}) {
+        if (TemplateOf(kind) == image) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 // The rule, for position i (1..4) of a row holding `value`: it is exact when
 // `value` is Digit i (IsOwnDigit), elsewhere when it is the digit of any other
 // position (IsOtherPositionsDigit), absent otherwise. Each position is judged

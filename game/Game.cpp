@@ -3,27 +3,9 @@
 
 #include "platform/Texts.h"
 
-#include <array>
 #include <cassert>
 
 namespace quirindo {
-
-namespace {
-constexpr ControlId EndButton = Button(6);
-constexpr ControlId Restart = Button(7);
-constexpr ControlId HelpButton = Button(8);
-constexpr ControlId LevelButton = Button(9);
-constexpr ControlId SecretDisplay = StaticText(1);
-constexpr ControlId Heading = Label(6);
-constexpr ControlId WinPicture = Image(25);
-constexpr ControlId LossPicture = Image(26);
-constexpr ControlId LegendPicture = Image(27);
-constexpr ControlId Cover = Image(28);
-constexpr ControlId OverlayTimer = Timer(1);
-
-// The buttons outside the rows, in the order the board shows and hides them.
-constexpr std::array<ControlId, 4> CommandButtons = {EndButton, Restart, HelpButton, LevelButton};
-}  // namespace
 
 Game::Game(GameWindow& window, GameLog& log, SecondsClock clock, MonotonicClock elapsed)
     : window_(window), log_(log), clock_(std::move(clock)), stopwatch_(window, std::move(elapsed))
@@ -43,7 +25,7 @@ void Game::DrawSecret()
     secret_.Digit4 = draw.digits[3];
     window_.SetText(SecretDisplay, draw.caption);
     for (int position = 1; position <= PositionCount; ++position) {
-        window_.SetText(Label(position + 1), std::to_string(draw.digits[position - 1]));
+        window_.SetText(SecretDigit(position), std::to_string(draw.digits[position - 1]));
     }
 }
 
@@ -84,7 +66,7 @@ void Game::CheckRow(int k)
     // 2. The first check starts the game: the clock runs, the level is fixed.
     if (k == 1) {
         stopwatch_.Start();
-        window_.SetEnabled(Restart, false);
+        window_.SetEnabled(RestartButton, false);
         window_.SetEnabled(LevelButton, false);
     }
 
@@ -108,7 +90,7 @@ void Game::CheckRow(int k)
         }
         window_.SetEnabled(row.checkButton, false);
         if (belowEasyLastRow) {
-            window_.SetEnabled(Restart, true);
+            window_.SetEnabled(RestartButton, true);
         }
     }
     // 5., 6. The marks of the guess.
@@ -134,7 +116,7 @@ void Game::CheckRow(int k)
         }
         window_.SetVisible(SecretDisplay, true);
         ShowOverlay();
-        window_.SetEnabled(Restart, true);
+        window_.SetEnabled(RestartButton, true);
         stopwatch_.Stop();
     }
 }
@@ -155,7 +137,7 @@ void Game::ShowOverlay()
     // Everything that could lie over the overlay goes, in this order.
     SetRowsVisible(1, RowCount, false, CommandButtons);
     window_.SetVisible(SecretDisplay, false);
-    window_.SetVisible(StaticText(2), false);
+    window_.SetVisible(TimeDisplay, false);
     window_.SetVisible(Heading, false);
     window_.SetVisible(Cover, false);
 
@@ -168,7 +150,7 @@ void Game::Timer1Timer()
     if (!helpShown_) {
         window_.SetVisible(SecretDisplay, true);  // after a game the secret stays on view
     }
-    window_.SetVisible(StaticText(2), true);
+    window_.SetVisible(TimeDisplay, true);
     window_.SetVisible(Heading, true);
     window_.SetVisible(WinPicture, false);
     window_.SetVisible(LossPicture, false);
@@ -196,7 +178,7 @@ void Game::Button7Click()
     window_.SetVisible(SecretDisplay, false);
     window_.SetEnabled(Row(1).checkButton, true);
     for (int k = 2; k <= RowCount; ++k) window_.SetEnabled(Row(k).checkButton, false);
-    window_.SetEnabled(Restart, true);
+    window_.SetEnabled(RestartButton, true);
     window_.SetEnabled(LevelButton, true);
     stopwatch_.Reset();
 }

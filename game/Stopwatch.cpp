@@ -10,7 +10,7 @@ void Stopwatch::Start()
     if (!runningSince_) {
         runningSince_ = clock_();
     }
-    window_.SetEnabled(Timer(2), true);
+    window_.SetEnabled(StopwatchTimer, true);
 }
 
 void Stopwatch::Stop()
@@ -20,7 +20,7 @@ void Stopwatch::Stop()
         runningSince_.reset();
         Show(ranBefore_);
     }
-    window_.SetEnabled(Timer(2), false);
+    window_.SetEnabled(StopwatchTimer, false);
 }
 
 void Stopwatch::Reset()
@@ -32,7 +32,7 @@ void Stopwatch::Reset()
     Hundredths = 0;
     Tenths = 0;
     Seconds = 0;
-    window_.SetText(StaticText(2), Reading());
+    window_.SetText(TimeDisplay, Reading());
 }
 
 void Stopwatch::Tick() { Show(Elapsed()); }
@@ -54,7 +54,7 @@ void Stopwatch::Show(std::chrono::nanoseconds elapsed)
     Seconds = seconds;
     Tenths = tenths;
     Hundredths = rest;
-    window_.SetText(StaticText(2), Reading());
+    window_.SetText(TimeDisplay, Reading());
 }
 
 std::string Stopwatch::Reading() const { return Texts::StopwatchReading(Seconds, Tenths, Hundredths); }

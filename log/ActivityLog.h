@@ -36,10 +36,12 @@ struct LogServices {
 // are kept byte for byte; only their ends become CR LF. Where they all end
 // with CR LF already, the line is appended to the same file; otherwise the
 // file is replaced. Another copy of the program writing the same log is
-// waited for, about a second at most. On Windows, so is another program (a
-// viewer, a virus scanner, the search indexer) that holds the log open
-// without sharing what a step needs: about a second at each such step
-// (opening the log, putting the new file in its place).
+// waited for, about a second at most; where the file system offers no lock
+// (POSIX: some network shares), the line is appended in one step at the end
+// instead and old line ends stay as they are (see LogFile.h). On Windows, so
+// is another program (a viewer, a virus scanner, the search indexer) that
+// holds the log open without sharing what a step needs: about a second at
+// each such step (opening the log, putting the new file in its place).
 // Throws, each with the full path in place of %s:
 //   EFOpenError   "Datei %s kann nicht geöffnet werden": the file exists but
 //                 cannot be read, or another program holds it locked (on
@@ -53,7 +55,10 @@ struct LogServices {
 //                 being.
 //   EWriteError   "Stream-Write-Fehler": fewer bytes could be written than
 //                 the text holds, or the disk did not take them; logText
-//                 holds the new line, the file keeps its old content.
+//                 holds the new line, the file keeps its old content (part
+//                 of the line stays after it only where the file can be
+//                 neither cut back nor replaced, or where the file system
+//                 offers no lock: see LogFile.h).
 void WriteLog(const std::string& logFileName, std::string& logText);
 void WriteLog(const std::string& logFileName, std::string& logText, const LogServices& services);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <grp.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <sched.h>
@@ -533,6 +535,127 @@ TEST_P(RefusedStep, LeavesTheLogAsItWas)
 INSTANTIATE_TEST_SUITE_P(Table, RefusedStep, testing::ValuesIn(kRefusedCases),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
+// After a replace the old log is gone whatever happens next: a folder that
+// cannot be flushed then fails nothing, and the write says so.
+TEST_F(LogFolder, AReplacedLogIsTheNewFileEvenWhereItsFolderCannotBeFlushed)
+{
+    WriteBytes(LogPath(), "eins\n");
+    services_.file.refuses = [](LogStep step) { return step == LogStep::folderFlush; };
+    std::string logText = kHelp;
+    EXPECT_EQ(Write(logText), Error::none);
+    EXPECT_EQ(ReadBytes(LogPath()), "eins\r\n" + kNew);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+// A disk that fails once: the first write takes only `part` bytes and the
+// next one fails; every write after that goes through.
+LogWriteFunction FailingOnce(std::size_t part)
+{
+    return [part, calls = std::make_shared<int>(0)](LogFileHandle file, const char* data,
+                                                    std::size_t size) -> std::ptrdiff_t {
+        switch ((*calls)++) {
+        case 0: return ::write(file, data, std::min(size, part));
+        case 1: errno = EIO; return -1;
+        default: return ::write(file, data, size);
+        }
+    };
+}
+
+// An append that fails after part of the line went in (or after all of it,
+// when the flush fails), and what takes the part back again.
+struct TakeBackCase {
+    const char* name;
+    std::size_t part;              // bytes of the line that go in; all: the flush fails
+    std::vector<LogStep> refused;  // steps the system refuses all along
+    bool sameFile;                 // the log is the same file afterwards
+    bool partStays;                // the part stays after the old content
+};
+
+class TakeBack : public LogFolder, public testing::WithParamInterface<TakeBackCase> {};
+
+TEST_P(TakeBack, KeepsTheOldContentWhole)
+{
+    const TakeBackCase& c = GetParam();
+    WriteBytes(LogPath(), kStartLine);
+    const ino_t inode = StatOf(LogPath()).st_ino;
+    if (c.part < kNew.size()) {
+        services_.file.write = FailingOnce(c.part);
+    }
+    int flushes = 0;
+    services_.file.refuses = [&](LogStep step) {
+        const bool failedFlush = step == LogStep::flush && c.part == kNew.size() && ++flushes == 1;
+        return failedFlush || std::find(c.refused.begin(), c.refused.end(), step) != c.refused.end();
+    };
+    std::string logText = kHelp;
+    EXPECT_EQ(Write(logText), Error::write);
+    EXPECT_EQ(ReadBytes(LogPath()), c.partStays ? kStartLine + kNew.substr(0, c.part) : kStartLine);
+    EXPECT_EQ(StatOf(LogPath()).st_ino == inode, c.sameFile);
+    EXPECT_EQ(ModeOf(LogPath()), 0644u);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TakeBack,
+    testing::Values(
+        TakeBackCase{"PartCutOff", 20, {}, true, false},
+        TakeBackCase{"UnflushedLineCutOff", kNew.size(), {}, true, false},
+        // A copy of the old content in its place, the same bytes.
+        TakeBackCase{"CopyWhereNoCutBack", 20, {LogStep::cutBack}, false, false},
+        TakeBackCase{"CopyOfUnflushedWhereNoCutBack", kNew.size(), {LogStep::cutBack}, false, false},
+        // Neither: what went in stays, after all of the old content.
+        TakeBackCase{"PartStaysWhereNeither", 20, {LogStep::cutBack, LogStep::commit}, true, true},
+        TakeBackCase{"UnflushedLineStaysWhereNeither", kNew.size(), {LogStep::cutBack, LogStep::commit}, true, true}),
+    [](const testing::TestParamInfo<TakeBackCase>& info) { return info.param.name; });
+
+// A file system without locks (the lock refused, as where it offers none):
+// the line goes to the end in one step, old line ends stay, and nothing is
+// taken back after a failure, since another copy may have written after
+// the old content meanwhile.
+struct UnlockedCase {
+    const char* name;
+    std::optional<std::string> before;  // none: no file yet
+    bool alwaysReplace;                 // the way that replaces where it can
+    std::size_t part;                   // bytes of the line that go in before a failure; 0: no failure
+    Error error;
+    std::string after;
+};
+
+class WithoutLocks : public LogFolder, public testing::WithParamInterface<UnlockedCase> {};
+
+TEST_P(WithoutLocks, AppendsAtTheEndAndTakesNothingBack)
+{
+    const UnlockedCase& c = GetParam();
+    ino_t inode = 0;
+    if (c.before) {
+        WriteBytes(LogPath(), *c.before);
+        inode = StatOf(LogPath()).st_ino;
+    }
+    services_.file.alwaysReplace = c.alwaysReplace;
+    services_.file.refuses = [](LogStep step) { return step == LogStep::lock; };
+    if (c.part > 0) {
+        services_.file.write = FailingOnce(c.part);
+    }
+    std::string logText = kHelp;
+    EXPECT_EQ(Write(logText), c.error);
+    EXPECT_EQ(ReadBytes(LogPath()), c.after);
+    if (c.before) {
+        EXPECT_EQ(StatOf(LogPath()).st_ino, inode);
+    }
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WithoutLocks,
+    testing::Values(UnlockedCase{"CrLfLines", kStartLine, false, 0, Error::none, kStartLine + kNew},
+                    UnlockedCase{"LfLinesStay", "eins\n\nzwei\n", false, 0, Error::none, "eins\n\nzwei\n" + kNew},
+                    UnlockedCase{"LoneCrStays", "eins\r", false, 0, Error::none, "eins\r" + kNew},
+                    UnlockedCase{"LastLineGetsAnEnd", "eins\nzwei", false, 0, Error::none, "eins\nzwei\r\n" + kNew},
+                    UnlockedCase{"NotReplaced", "eins\n", true, 0, Error::none, "eins\n" + kNew},
+                    UnlockedCase{"NoFileYet", std::nullopt, false, 0, Error::none, kNew},
+                    UnlockedCase{"PartStays", kStartLine, false, 20, Error::write, kStartLine + kNew.substr(0, 20)},
+                    UnlockedCase{"FileMadeForTheLineStays", std::nullopt, false, 20, Error::write, kNew.substr(0, 20)}),
+    [](const testing::TestParamInfo<UnlockedCase>& info) { return info.param.name; });
+
 // The folder belongs to another user; the log itself may be written.
 TEST_F(LogFolder, AFolderTheUserCannotWriteStillTakesLinesIntoAWritableLog)
 {
@@ -662,10 +785,23 @@ TEST_F(LogFolder, TheNextWriteRemovesWhatAKilledWriteLeftAndNothingElse)
     EXPECT_EQ(ReadBytes(Marlwick() / "notizen.txt"), "fremd");
 }
 
-// Two writers (see Writers) append 500 lines each to one log at once.
-class TwoWriters : public LogFolder, public testing::WithParamInterface<Writers> {
+// Two writers (see Writers) append 500 lines each to one log at once, on a
+// file system with locks and on one without (the lock refused).
+class TwoWriters : public LogFolder, public testing::WithParamInterface<std::tuple<Writers, bool>> {
 protected:
     static constexpr int kLines = 500;
+
+    void SetUp() override
+    {
+        LogFolder::SetUp();
+        // What is tested is that no line is lost or torn, not how long one
+        // writer waits for the other: on a loaded machine a writer that adds
+        // line after line can hold the lock for longer than a second.
+        services_.file.lockWait = std::chrono::seconds(60);
+        if (!std::get<1>(GetParam())) {
+            services_.file.refuses = [](LogStep step) { return step == LogStep::lock; };
+        }
+    }
 
     // True when every line went in without an error.
     bool Append(const std::string& name)
@@ -684,7 +820,7 @@ protected:
 
 TEST_P(TwoWriters, LoseNoLineAndTearNone)
 {
-    if (GetParam() == Writers::processes) {
+    if (std::get<0>(GetParam()) == Writers::processes) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -706,7 +842,11 @@ TEST_P(TwoWriters, LoseNoLineAndTearNone)
     EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TwoWriters, testing::ValuesIn(kWriters), NameOfWriters);
+INSTANTIATE_TEST_SUITE_P(Table, TwoWriters, testing::Combine(testing::ValuesIn(kWriters), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Writers, bool>>& info) {
+                             return NameOfWriters({std::get<0>(info.param), info.index}) +
+                                    (std::get<1>(info.param) ? "_Locked" : "_WithoutLocks");
+                         });
 
 }  // namespace
 }  // namespace quirindo

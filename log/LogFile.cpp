@@ -5,16 +5,17 @@
 #include "log/LogLines.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quirindo {
 
 namespace {
 
-// Long enough for a copy that writes at the same time; short enough that
-// a program holding the log does not freeze the window.
-constexpr std::chrono::milliseconds kLockWait{1000};
-
 constexpr std::string_view kNewFilePrefix = ".Kolvane.log.";
+constexpr std::string_view kOldLogSuffix = ".old";
+
+// ReadThrough's size for all of the file, however long.
+constexpr std::uint64_t kWhole = std::numeric_limits<std::uint64_t>::max();
 
 bool IsDecimal(std::string_view text)
 {
@@ -44,8 +45,18 @@ bool IsNewFileName(std::string_view name)
     return IsDecimal(name);
 }
 
+std::string OldLogName(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+{
+    return NewFileName(a, b, c) + std::string(kOldLogSuffix);
+}
+
+bool IsOldLogName(std::string_view name)
+{
+    return name.ends_with(kOldLogSuffix) && IsNewFileName(name.substr(0, name.size() - kOldLogSuffix.size()));
+}
+
 LogFile::LogFile(std::string path, const LogFileSeams& seams)
-    : path_(std::move(path)), seams_(seams), log_(path_, std::chrono::steady_clock::now() + kLockWait, seams)
+    : path_(std::move(path)), seams_(seams), log_(path_, std::chrono::steady_clock::now() + seams.lockWait, seams)
 {
     const LockedLog::Found found = log_.What();
     if (found == LockedLog::Found::unreadable || found == LockedLog::Found::busy) {
@@ -57,9 +68,10 @@ LogFile::LogFile(std::string path, const LogFileSeams& seams)
     // One pass that keeps only the length and whether the line ends are
     // saved: memory stays one block, whatever the size of the log.
     CrLfCheck check;
-    ReadThrough([&](std::string_view block) { check.Add(block); });
+    ReadThrough(kWhole, [&](std::string_view block) { check.Add(block); });
     size_ = check.Size();
     saved_ = check.Saved();
+    ends_ = check.EndsLine();
 }
 
 void LogFile::Add(std::string_view line)
@@ -69,10 +81,12 @@ void LogFile::Add(std::string_view line)
     }
     log_.RemoveLeftovers();
     const std::string bytes = std::string(line) + "\r\n";
-    if (saved_ && !seams_.alwaysReplace) {
+    if (!log_.Locked()) {
+        AppendUnlocked(bytes);
+    } else if (saved_ && !seams_.alwaysReplace) {
         Append(bytes);
     } else {
-        Replace(bytes);
+        Replace(bytes, size_);
     }
     log_.Keep();
 }
@@ -88,13 +102,41 @@ void LogFile::Append(std::string_view bytes)
             ThrowWriteError();
         }
     } catch (const EWriteError&) {
-        // No torn line: the old content stays as it was, byte for byte.
-        log_.CutBack(size_);
+        TakeBack();
         throw;
     }
 }
 
-void LogFile::Replace(std::string_view bytes)
+void LogFile::TakeBack()
+{
+    if (log_.CutBack(size_)) {
+        return;
+    }
+    // What went in of the line cannot be cut off: a copy of the old content
+    // takes the file's place instead. Where that fails too, the part stays.
+    try {
+        Replace({}, size_);
+    } catch (const Exception&) {
+    }
+}
+
+void LogFile::AppendUnlocked(std::string_view bytes)
+{
+    // Replacing the file, or cutting it back, could drop a line that another
+    // copy adds at the same time: the line goes to the end in one step,
+    // whatever the old line ends, and what fails stays. A last old line
+    // without an end gets one first, as it would in the saved form.
+    const std::string line = ends_ ? std::string(bytes) : "\r\n" + std::string(bytes);
+    if (!log_.AppendAtEnd()) {
+        ThrowWriteError();
+    }
+    WriteAll(log_.Handle(), line);
+    if (!log_.Flush()) {
+        ThrowWriteError();
+    }
+}
+
+void LogFile::Replace(std::string_view bytes, std::uint64_t oldSize)
 {
     NewLogFile file(log_, seams_);
     if (!file.Made()) {
@@ -103,7 +145,7 @@ void LogFile::Replace(std::string_view bytes)
     std::string saved;
     saved.reserve(2 * BlockSize());
     CrLfLines lines;
-    ReadThrough([&](std::string_view block) {
+    ReadThrough(oldSize, [&](std::string_view block) {
         saved.clear();
         lines.Add(block, saved);
         WriteAll(file.Handle(), saved);
@@ -124,11 +166,12 @@ void LogFile::Replace(std::string_view bytes)
 
 std::size_t LogFile::BlockSize() const { return std::max<std::size_t>(seams_.blockSize, 1); }
 
-void LogFile::ReadThrough(const std::function<void(std::string_view block)>& take)
+void LogFile::ReadThrough(std::uint64_t size, const std::function<void(std::string_view block)>& take)
 {
     std::string block(BlockSize(), '\0');
-    for (std::uint64_t offset = 0;;) {
-        const std::ptrdiff_t n = log_.ReadAt(offset, block.data(), block.size());
+    for (std::uint64_t offset = 0; offset < size;) {
+        const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - offset));
+        const std::ptrdiff_t n = log_.ReadAt(offset, block.data(), most);
         if (n < 0) {
             ThrowOpenError(path_);
         }

@@ -169,6 +169,8 @@ struct RefusedCase {
 inline const std::vector<RefusedCase> kRefusedCases = {
     {"FlushOfAnAppend", kStartLine, kAsChosen, LogStep::flush, Error::write},
     {"FlushOfTheFirstLine", std::nullopt, kAsChosen, LogStep::flush, Error::write},
+    // The first line's file is on the disk only once its name is.
+    {"FolderFlushOfTheFirstLine", std::nullopt, kAsChosen, LogStep::folderFlush, Error::write},
     {"FlushOfAReplace", "eins\n", kAsChosen, LogStep::flush, Error::write},
     {"NamingTheUnnamedFile", "eins\n", kAsChosen, LogStep::nameFile, Error::create},
     {"RenameOfTheUnnamedFile", "eins\n", kAsChosen, LogStep::commit, Error::create},

@@ -127,8 +127,11 @@ private:
 // alone would wait without bound for a program that keeps the log locked;
 // polling alone would let a copy that adds line after line take the lock
 // again and again before a sleeping one looks.
-Lock TakeLock(int fd, std::chrono::steady_clock::time_point deadline)
+Lock TakeLock(int fd, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams)
 {
+    if (seams.Refuses(LogStep::lock)) {
+        return Lock::unsupported;
+    }
     std::unique_ptr<LockWaiter> waiter;
     for (;;) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -148,6 +151,26 @@ Lock TakeLock(int fd, std::chrono::steady_clock::time_point deadline)
     }
 }
 
+// Flushes the entries of `folder` to the disk (LogStep::folderFlush), so
+// that a name made or changed in it is there after a crash. A folder that
+// cannot be flushed at all counts as flushed: one that may not be read, and
+// one whose file system has no such flush (some network shares).
+bool FlushFolder(const std::string& folder, const LogFileSeams& seams)
+{
+    if (seams.Refuses(LogStep::folderFlush)) {
+        return false;
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == EACCES;
+    }
+    int flushed = 0;
+    while ((flushed = fsync(fd)) != 0 && errno == EINTR) {}
+    const bool done = flushed == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+    close(fd);
+    return done;
+}
+
 }  // namespace
 
 std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t size)
@@ -165,8 +188,9 @@ struct LockedLog::State {
     ~State()
     {
         // An empty file made only to hold the lock goes again, while the
-        // lock still keeps other writers out.
-        if (created) {
+        // lock still keeps other writers out (without it, another writer may
+        // have written to it since).
+        if (created && locked) {
             unlink(path.c_str());
         }
         if (fd >= 0) {
@@ -240,7 +264,7 @@ LockedLog::LockedLog(const std::string& path, std::chrono::steady_clock::time_po
             state.found = Found::unreadable;
             return;
         }
-        const Lock lock = TakeLock(fd, deadline);
+        const Lock lock = TakeLock(fd, deadline, seams);
         if (lock == Lock::busy) {
             // Even a file made here just now belongs to the holder now.
             close(fd);
@@ -279,6 +303,8 @@ bool LockedLog::Writable() const
 
 LogFileHandle LockedLog::Handle() const { return state_->fd; }
 
+bool LockedLog::Locked() const { return state_->locked; }
+
 std::ptrdiff_t LockedLog::ReadAt(std::uint64_t offset, char* data, std::size_t size)
 {
     for (;;) {
@@ -294,8 +320,17 @@ bool LockedLog::Seek(std::uint64_t offset)
     return lseek(state_->fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
+bool LockedLog::AppendAtEnd()
+{
+    const int flags = fcntl(state_->fd, F_GETFL);
+    return flags >= 0 && fcntl(state_->fd, F_SETFL, flags | O_APPEND) == 0;
+}
+
 bool LockedLog::CutBack(std::uint64_t size)
 {
+    if (state_->seams.Refuses(LogStep::cutBack)) {
+        return false;
+    }
     for (;;) {
         if (ftruncate(state_->fd, static_cast<off_t>(size)) == 0) {
             return true;
@@ -306,7 +341,15 @@ bool LockedLog::CutBack(std::uint64_t size)
     }
 }
 
-bool LockedLog::Flush() { return !state_->seams.Refuses(LogStep::flush) && fsync(state_->fd) == 0; }
+bool LockedLog::Flush()
+{
+    const State& state = *state_;
+    if (state.seams.Refuses(LogStep::flush) || fsync(state.fd) != 0) {
+        return false;
+    }
+    // A file made by this write is on the disk only once its name is.
+    return !state.created || FlushFolder(FolderOf(state.path), state.seams);
+}
 
 void LockedLog::Keep() { state_->created = false; }
 
@@ -442,12 +485,8 @@ NewLogFile::Commit NewLogFile::PutInPlace()
     state.name.clear();
     // The new name is on the disk only once the folder is: then the line
     // is, as it is when appended. The log is the new file either way, so a
-    // folder that cannot be flushed (a file system without it) fails nothing.
-    const int folder = open(state.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    // folder that cannot be flushed fails nothing.
+    [[maybe_unused]] const bool flushed = FlushFolder(state.folder, state.seams);
     return Commit::done;
 }
 

@@ -32,10 +32,13 @@ std::ptrdiff_t SystemWrite(LogFileHandle file, const char* data, std::size_t siz
 
 // The steps of a write that a test can make the system refuse.
 enum class LogStep {
+    lock,         // locking the log: refused, as by a file system without locks (POSIX)
     unnamedFile,  // an unnamed new file (Linux): a named one is made instead
     nameFile,     // naming the unnamed file before it takes the log's place (Linux)
     flush,        // flushing a file to the disk
+    folderFlush,  // flushing the folder after a name in it came or changed (POSIX)
     commit,       // putting the new file in the log's place
+    cutBack,      // cutting the log back to its old content after a failed write
 };
 
 // How the file work is done; the defaults are the program's.
@@ -44,14 +47,20 @@ struct LogFileSeams {
     std::function<bool(LogStep)> refuses;  // empty: the system refuses nothing
     bool alwaysReplace = false;            // replace the log even where appending would do
     std::size_t blockSize = 64 * 1024;     // bytes read at a time, at least 1
+    // How long a write waits for another writer that holds the log: long
+    // enough for a copy that writes at the same time, short enough that a
+    // program holding the log does not freeze the window.
+    std::chrono::milliseconds lockWait{1000};
     // Called before each pause while another program holds the log open in
     // a way that keeps a step out, before that step is tried again (Windows).
     std::function<void()> pausing;
-    // Puts the new file `replacement` in the place of the log `log` (both in
-    // UTF-8) as ReplaceFileW without a backup name does, with what each of its
-    // failures leaves behind; returns 0 when it did, else the system's error
-    // (Windows). Empty: ReplaceFileW itself.
-    std::function<std::uint32_t(const std::string& log, const std::string& replacement)> replace;
+    // Puts the new file `replacement` in the place of the log `log`, the log
+    // going to the free name `backup` (all in UTF-8), as ReplaceFileW with
+    // that backup name does, with what each of its failures leaves behind;
+    // returns 0 when it did, else the system's error (Windows). Empty:
+    // ReplaceFileW itself.
+    std::function<std::uint32_t(const std::string& log, const std::string& replacement, const std::string& backup)>
+        replace;
 
     bool Refuses(LogStep step) const { return refuses && refuses(step); }
 };
@@ -61,6 +70,12 @@ struct LogFileSeams {
 std::string NewFileName(std::uint64_t a, std::uint64_t b, std::uint64_t c);
 // Whether `name` is such a name.
 bool IsNewFileName(std::string_view name);
+// The name under which a replace sets the old log aside until the new file
+// has taken the log's name (Windows): NewFileName(a, b, c) and ".old". A
+// file of this name is always a whole log, as it was before a write.
+std::string OldLogName(std::uint64_t a, std::uint64_t b, std::uint64_t c);
+// Whether `name` is such a name.
+bool IsOldLogName(std::string_view name);
 
 // The log at its path, opened and locked against the other copies of the
 // program for the life of this object.
@@ -77,12 +92,16 @@ public:
     // Opens the file at `path` for reading and, where the system allows, for
     // writing, and locks it, waiting for another writer until `deadline` at
     // most (on Windows, also for a while for another program that holds the
-    // file open). Where no file exists but its folder does, creates an empty
-    // one to hold the lock; that one is removed again unless Keep is called.
-    // On Windows, where no file exists but a new file of an earlier write
-    // does that holds whole lines (it ends in CR LF), the newest such file
-    // takes the log's name first: a write that stopped between the log
-    // leaving its name and the new file taking it left all of the log there.
+    // file open). Where the file system offers no lock (POSIX: some network
+    // shares), the file is opened all the same, unlocked (see Locked).
+    // Where no file exists but its folder does, creates an empty one to hold
+    // the lock; while locked, that one is removed again unless Keep is
+    // called. On Windows, where no file exists but an old log that a replace
+    // set aside (OldLogName) does, the newest such file takes the log's name
+    // first: a write that stopped after ReplaceFile had moved the log there
+    // and before the new file took the log's name left the log there, whole.
+    // Where it cannot take the name (another program holds it), the log
+    // counts as held by another program; no new log is made beside it.
     LockedLog(const std::string& path, std::chrono::steady_clock::time_point deadline, const LogFileSeams& seams);
     ~LockedLog();
     LockedLog(const LockedLog&) = delete;
@@ -94,23 +113,33 @@ public:
     // even an administrator's write respects here.
     bool Writable() const;
     LogFileHandle Handle() const;
+    // Whether the lock is held, so that no other copy of the program writes
+    // the file while this object lives. False only where the file system
+    // offers no lock (POSIX).
+    bool Locked() const;
 
     // Reads up to `size` bytes from `offset` on; returns how many (0 at the
     // end), or -1 on failure.
     std::ptrdiff_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
     // Puts the file's position, where the next write goes, at `offset`.
     bool Seek(std::uint64_t offset);
-    // Cuts the file back to `size` bytes.
+    // From here on every write to the file goes to its end, wherever that is
+    // then, in one step with the move there (O_APPEND): for a write without
+    // the lock, beside which another copy may write.
+    bool AppendAtEnd();
+    // Cuts the file back to `size` bytes (LogStep::cutBack).
     bool CutBack(std::uint64_t size);
-    // Flushes the file to the disk (LogStep::flush).
+    // Flushes the file to the disk (LogStep::flush), and where this object
+    // created it, its name in the folder too (POSIX: LogStep::folderFlush; a
+    // folder that cannot be flushed at all fails nothing).
     bool Flush();
     // The file this object created to hold the lock has got content: it stays.
     void Keep();
     // While the lock is held: removes from the folder where new files are
     // made the regular files that NewFileName names (left behind by writes
-    // killed before their commit), and nothing else. On Windows, where the
-    // log can leave its name before the new file takes it, a missing log is
-    // first taken back from the newest whole one of them (see LockedLog).
+    // killed before their commit) and, on Windows, those that OldLogName
+    // names (the log is there, so an old one set aside is not the only copy
+    // of anything), and nothing else.
     void RemoveLeftovers();
 
 private:
@@ -139,9 +168,12 @@ public:
     enum class Commit { done, notClosed, notReplaced };
     // Closes the file and puts it in the log's place in one step
     // (LogStep::nameFile, LogStep::commit). After `done` the log is the new
-    // file; otherwise it is as before, or, where the system took the log
-    // away and the new file cannot take its name (Windows), the new file
-    // stays beside it, the only whole copy, for the next write to take up.
+    // file, and its name is flushed to the disk (POSIX: LogStep::folderFlush;
+    // where the folder cannot be flushed, the log is the new file all the
+    // same). Otherwise the log keeps its old content and the new file goes;
+    // on Windows, where ReplaceFile has set the old log aside (OldLogName)
+    // and it cannot take its name back either, it stays there for the next
+    // write to take up (see LockedLog).
     Commit PutInPlace();
 
 private:

@@ -29,10 +29,12 @@ constexpr std::chrono::milliseconds kLongestPause{100};
 // The errors of another program that holds the file open and may let go: a
 // sharing violation; access denied, which is also what a file gives whose
 // deletion waits for the last program to close it; ReplaceFile's "the
-// replaced file could not be removed".
+// replaced file could not be removed", and with a backup name "the
+// replacement file could not be renamed" (both leave every file as it was).
 bool HeldByAnother(DWORD error)
 {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
 // Tries a step again while another program holds the log, for
@@ -182,29 +184,10 @@ std::uint64_t Fnv1a64(std::string_view bytes)
 
 DWORD ChunkOf(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)); }
 
-// Whether the file's last bytes end a whole line, CR LF: a new file was
-// written to its end (every new file ends with the line it adds).
-bool EndsInWholeLine(const std::wstring& path)
-{
-    DWORD error = ERROR_SUCCESS;
-    OwnedHandle file(OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, error));
-    LARGE_INTEGER size{};
-    if (!file.Valid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 2) {
-        return false;
-    }
-    OVERLAPPED at{};
-    const std::uint64_t last = static_cast<std::uint64_t>(size.QuadPart) - 2;
-    at.Offset = static_cast<DWORD>(last);
-    at.OffsetHigh = static_cast<DWORD>(last >> 32);
-    char end[2] = {};
-    DWORD read = 0;
-    return ReadFile(file.Get(), end, sizeof end, &read, &at) && read == sizeof end && end[0] == '\r' && end[1] == '\n';
-}
-
 // Calls `take` with the full path and the find data of each regular file in
-// `folder` that NewFileName names.
-void ForEachNewFileIn(const std::wstring& folder,
-                      const std::function<void(const std::wstring& path, const WIN32_FIND_DATAW& found)>& take)
+// `folder` whose name `named` accepts (IsNewFileName, IsOldLogName).
+void ForEachFileIn(const std::wstring& folder, bool (*named)(std::string_view name),
+                   const std::function<void(const std::wstring& path, const WIN32_FIND_DATAW& found)>& take)
 {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((folder + L"\\.Kolvane.log.*").c_str(), &found);
@@ -213,23 +196,38 @@ void ForEachNewFileIn(const std::wstring& folder,
     }
     do {
         const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-        if ((found.dwFileAttributes & notAFile) == 0 && IsNewFileName(Utf8FromWide(found.cFileName))) {
+        if ((found.dwFileAttributes & notAFile) == 0 && named(Utf8FromWide(found.cFileName))) {
             take(folder + L"\\" + found.cFileName, found);
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
-// Puts `replacement` in the place of `log` as ReplaceFileW without a backup
-// name does: 0, or the system's error.
-DWORD Replace(const LogFileSeams& seams, const std::wstring& log, const std::wstring& replacement)
+// Puts `replacement` in the place of `log` as ReplaceFileW with the backup
+// name `backup` does: 0, or the system's error.
+DWORD Replace(const LogFileSeams& seams, const std::wstring& log, const std::wstring& replacement,
+              const std::wstring& backup)
 {
     if (seams.replace) {
-        return seams.replace(Utf8FromWide(log), Utf8FromWide(replacement));
+        return seams.replace(Utf8FromWide(log), Utf8FromWide(replacement), Utf8FromWide(backup));
     }
-    return ReplaceFileW(log.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+    return ReplaceFileW(log.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr)
                ? ERROR_SUCCESS
                : GetLastError();
+}
+
+// A name beside the log for an old log set aside (OldLogName) that no file
+// has; empty when none was found.
+std::wstring FreeOldLogName(const std::wstring& folder)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::wstring name = folder + L"\\" + WideFromUtf8(OldLogName(GetCurrentProcessId(), GetTickCount64(), attempt));
+        if (NoFileAt(name)) {
+            return name;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -286,7 +284,15 @@ struct LockedLog::State {
         DWORD error = ERROR_SUCCESS;
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
-            TakeUpLeftover();
+            // Never a new log beside an old one that waits to be taken up.
+            error = TakeUpOldLog();
+            if (error != ERROR_SUCCESS) {
+                if (HeldByAnother(error) && !last) {
+                    return false;
+                }
+                found = Found::unreadable;
+                return true;
+            }
             attributes = GetFileAttributesW(path.c_str());
         }
         if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -334,27 +340,29 @@ struct LockedLog::State {
         return true;
     }
 
-    // Where the log is missing, while the mutex is held: the newest new file
-    // of an earlier write that was written to its end takes the log's name.
-    // Such a file is left where that write stopped (or failed) after
-    // ReplaceFile had taken the log away and before the new file took its
-    // name; it holds all of the log and one more line.
-    void TakeUpLeftover()
+    // Where the log is missing, while the mutex is held: the newest old log
+    // that a replace set aside takes the log's name. Such a file is left
+    // where a write stopped (or failed to put it back) after ReplaceFile had
+    // moved the log to it and before the new file took the log's name; it is
+    // the log as it was before that write, whole. Returns the system's error
+    // where it cannot take the name, else ERROR_SUCCESS.
+    DWORD TakeUpOldLog()
     {
         if (!mutex.Valid()) {
-            return;
+            return ERROR_SUCCESS;
         }
         std::wstring newest;
         FILETIME newestTime{};
-        ForEachNewFileIn(FolderOf(path), [&](const std::wstring& name, const WIN32_FIND_DATAW& found) {
-            if ((newest.empty() || CompareFileTime(&found.ftLastWriteTime, &newestTime) > 0) && EndsInWholeLine(name)) {
+        ForEachFileIn(FolderOf(path), IsOldLogName, [&](const std::wstring& name, const WIN32_FIND_DATAW& found) {
+            if (newest.empty() || CompareFileTime(&found.ftLastWriteTime, &newestTime) > 0) {
                 newest = name;
                 newestTime = found.ftLastWriteTime;
             }
         });
-        if (!newest.empty()) {
-            MoveFileExW(newest.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+        if (newest.empty() || MoveFileExW(newest.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return ERROR_SUCCESS;
         }
+        return GetLastError();
     }
 
     std::wstring path;
@@ -401,6 +409,10 @@ bool LockedLog::Writable() const { return state_->writable; }
 
 LogFileHandle LockedLog::Handle() const { return state_->file.Get(); }
 
+// The copies take turns by the mutex; where none could be made, the sharing
+// of the open log keeps other writers out all the same.
+bool LockedLog::Locked() const { return true; }
+
 std::ptrdiff_t LockedLog::ReadAt(std::uint64_t offset, char* data, std::size_t size)
 {
     OVERLAPPED at{};
@@ -420,8 +432,17 @@ bool LockedLog::Seek(std::uint64_t offset)
     return SetFilePointerEx(state_->file.Get(), to, nullptr, FILE_BEGIN) != 0;
 }
 
+bool LockedLog::AppendAtEnd()
+{
+    const LARGE_INTEGER none{};
+    return SetFilePointerEx(state_->file.Get(), none, nullptr, FILE_END) != 0;
+}
+
 bool LockedLog::CutBack(std::uint64_t size)
 {
+    if (state_->seams.Refuses(LogStep::cutBack)) {
+        return false;
+    }
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
     return SetFileInformationByHandle(state_->file.Get(), FileEndOfFileInfo, &end, sizeof end) != 0;
@@ -436,10 +457,12 @@ void LockedLog::RemoveLeftovers()
     if (!state_->mutex.Valid()) {
         return;
     }
-    // The log is there (a missing one was taken up from these when it was
-    // opened), so none of them is the only copy of anything.
-    ForEachNewFileIn(FolderOf(state_->path),
-                     [](const std::wstring& name, const WIN32_FIND_DATAW&) { DeleteFileW(name.c_str()); });
+    // The log is there (a missing one was taken up from an old log set
+    // aside when it was opened), so none of them is the only copy of
+    // anything.
+    const auto remove = [](const std::wstring& name, const WIN32_FIND_DATAW&) { DeleteFileW(name.c_str()); };
+    ForEachFileIn(FolderOf(state_->path), IsNewFileName, remove);
+    ForEachFileIn(FolderOf(state_->path), IsOldLogName, remove);
 }
 
 struct NewLogFile::State {
@@ -503,9 +526,15 @@ NewLogFile::Commit NewLogFile::PutInPlace()
     // ReplaceFile needs the log closed; the mutex still keeps other copies
     // out. It carries the log's access list over to the new file where the
     // user may change it (the log's owner may), and its creation time;
-    // without the access list (a disk without any) it still replaces.
+    // without the access list (a disk without any) it still replaces. It
+    // moves the log to a name of ours first, so that whichever of its steps
+    // fails, the old log is found again.
     state.log.file.Close();
     const std::wstring& log = state.log.path;
+    const std::wstring oldLog = FreeOldLogName(FolderOf(log));
+    if (oldLog.empty()) {
+        return Commit::notReplaced;
+    }
     HeldOpenRetry retry(state.seams);
     for (;;) {
         // Whether another program holds the log is asked first, so that the
@@ -516,26 +545,29 @@ NewLogFile::Commit NewLogFile::PutInPlace()
         DWORD error = ERROR_SUCCESS;
         if (!state.seams.Refuses(LogStep::commit) && !HeldAgainstDeletion(log, error) &&
             error != ERROR_FILE_NOT_FOUND) {
-            error = Replace(state.seams, log, state.name);
+            error = Replace(state.seams, log, state.name, oldLog);
             if (error == ERROR_SUCCESS) {
                 state.name.clear();
+                DeleteFileW(oldLog.c_str());  // where another program holds it, the next write removes it
                 return Commit::done;
             }
         }
-        // ReplaceFile may give up after the log has left its name: it is gone
-        // (ERROR_UNABLE_TO_MOVE_REPLACEMENT) or under a name of ReplaceFile's
-        // (_2). Then the new file, which holds all of the log and the line,
-        // takes the name, as it does when the log went while it was closed.
+        // ReplaceFile may give up after it has moved the log to the old log's
+        // name (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2); or the log went while it
+        // was closed. Then the new file, which holds all of the log and the
+        // line, takes the log's name.
         if (NoFileAt(log)) {
             if (MoveFileExW(state.name.c_str(), log.c_str(), MOVEFILE_WRITE_THROUGH)) {
                 state.name.clear();
+                DeleteFileW(oldLog.c_str());
                 return Commit::done;
             }
             error = GetLastError();
             if (!HeldByAnother(error) || retry.Over()) {
-                // The new file is now the only whole copy of the log: it
-                // stays, and the next write takes it up as the log.
-                state.name.clear();
+                // The line does not go in, and the new file goes: the old log
+                // takes its name back. Where that fails too, it stays under
+                // the old log's name, and the next write takes it up.
+                MoveFileExW(oldLog.c_str(), log.c_str(), MOVEFILE_WRITE_THROUGH);
                 return Commit::notReplaced;
             }
         } else if (!HeldByAnother(error) || retry.Over()) {

@@ -10,6 +10,7 @@
 #include "log/LogFileCases.h"
 
 #include "platform/WideText.h"
+#include "tests/support/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -95,6 +97,10 @@ bool SetAccessList(const std::string& path, const wchar_t* descriptor)
 // Everyone may write the file, and nobody may read it.
 constexpr const wchar_t* kWriteOnly = L"D:P(A;;FW;;;WD)";
 constexpr const wchar_t* kFullAccess = L"D:P(A;;FA;;;WD)";
+
+// What another program that holds a file open lets others do beside it.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kShareNoDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 std::set<std::string> NamesIn(const std::string& folder)
 {
@@ -207,16 +213,64 @@ TEST_F(LogFolder, LiesInAFolderWithLettersOutsideTheCodePage)
     EXPECT_EQ(NamesIn(parent).count(appData_.substr(parent.size() + 1)), 1u);
 }
 
+// Takes a file's reading away from every user for the life of this object:
+// an access list that lets everyone write it and nobody read it. Wine turns
+// it into the file's permission bits, which hold for root too where
+// wine-run takes root's power to pass over them away. The list is set, and
+// full access given back, through a handle kept from before (only the
+// file's owner may change the list of a file it cannot open); it shares
+// everything and holds no data access, so the writer neither waits for it
+// nor reads through it.
+class ReadingTakenAway {
+public:
+    explicit ReadingTakenAway(const std::string& path)
+        : file_(CreateFileW(Wide(path).c_str(), READ_CONTROL | WRITE_DAC, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        taken_ = file_ != INVALID_HANDLE_VALUE && Set(kWriteOnly) && ReadBytes(path).empty();
+    }
+    ~ReadingTakenAway()
+    {
+        if (file_ != INVALID_HANDLE_VALUE) {
+            Set(kFullAccess);
+            CloseHandle(file_);
+        }
+    }
+    ReadingTakenAway(const ReadingTakenAway&) = delete;
+    ReadingTakenAway& operator=(const ReadingTakenAway&) = delete;
+
+    // False where the list could not be set, or the user reads the file all
+    // the same.
+    bool Taken() const { return taken_; }
+    bool GiveBack() { return Set(kFullAccess); }
+
+private:
+    bool Set(const wchar_t* descriptor)
+    {
+        PSECURITY_DESCRIPTOR security = nullptr;
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor, SDDL_REVISION_1, &security, nullptr)) {
+            return false;
+        }
+        const bool set = SetKernelObjectSecurity(file_, DACL_SECURITY_INFORMATION, security) != 0;
+        LocalFree(security);
+        return set;
+    }
+
+    HANDLE file_;
+    bool taken_ = false;
+};
+
 // What a row's permission bits stand for on Windows: no write bit is the
-// read-only attribute, no read bit an access list without reading; the
-// other bits that a POSIX log keeps stand for the attribute a Windows log
-// keeps (hidden).
-void SetUpAsIn(const std::string& path, unsigned mode)
+// read-only attribute, no read bit an access list without reading (kept in
+// `reading`); the other bits that a POSIX log keeps stand for the attribute
+// a Windows log keeps (hidden).
+void SetUpAsIn(const std::string& path, unsigned mode, std::optional<ReadingTakenAway>& reading)
 {
     if ((mode & 0400) == 0) {
-        ASSERT_TRUE(SetAccessList(path, kWriteOnly));
-        if (!ReadBytes(path).empty()) {
-            GTEST_SKIP() << "the system lets this user read the file all the same (Wine as root)";
+        reading.emplace(path);
+        if (!reading->Taken()) {
+            GTEST_SKIP() << "the system lets this user read a file whose access list denies it (Wine as root, "
+                            "not run through wine-run)";
         }
     } else if ((mode & 0200) == 0) {
         ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -231,22 +285,28 @@ TEST_P(LogFileTable, LeavesExactlyTheseBytes)
 {
     const auto& [c, way] = GetParam();
     Use(way, services_);
+    std::uint64_t id = 0;
+    DWORD attributes = 0;
+    std::optional<ReadingTakenAway> reading;
     switch (c.before) {
     case Before::noFile: break;
     case Before::file:
         WriteBytes(LogPath(), c.content);
-        SetUpAsIn(LogPath(), c.mode);
+        id = FileIdOf(LogPath());
+        SetUpAsIn(LogPath(), c.mode, reading);
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
+        attributes = KeptAttributesOf(LogPath());
         break;
     case Before::folder: ASSERT_TRUE(CreateDirectoryW(Wide(LogPath()).c_str(), nullptr)); break;
     case Before::noMarlwick: ASSERT_TRUE(RemoveDirectoryW(Wide(Marlwick()).c_str())); break;
     }
-    const std::uint64_t id = c.before == Before::file ? FileIdOf(LogPath()) : 0;
-    const DWORD attributes = KeptAttributesOf(LogPath());
 
     EXPECT_EQ(WriteHelpLine(), c.error);
+    if (reading) {
+        ASSERT_TRUE(reading->GiveBack());
+    }
 
     if (c.before == Before::noMarlwick) {
         EXPECT_FALSE(Exists(Marlwick()));
@@ -255,9 +315,6 @@ TEST_P(LogFileTable, LeavesExactlyTheseBytes)
     if (c.before == Before::folder) {
         EXPECT_EQ(NamesIn(LogPath()), std::set<std::string>{});
     } else if (c.after) {
-        if ((c.mode & 0400) == 0) {
-            ASSERT_TRUE(SetAccessList(LogPath(), kFullAccess));
-        }
         EXPECT_EQ(ReadBytes(LogPath()), *c.after);
         EXPECT_EQ(KeptAttributesOf(LogPath()), attributes);
     } else {
@@ -316,8 +373,6 @@ TEST_P(HeldOpen, IsWaitedForAboutASecond)
     EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
 }
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD kShareNoDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 const std::string kAppended = kStartLine + kNew;
 const std::string kReplaced = "eins\r\n" + kNew;
 
@@ -340,131 +395,162 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"NoSharingKept", 0, kStartLine, true, false, Error::open, kStartLine}),
     [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
 
-// How ReplaceFile (without a backup name) ends, played through the seam
-// with what each outcome leaves behind, by Microsoft's description.
+// How ReplaceFile (with the backup name the writer gives it) ends, played
+// through the seam with what each outcome leaves behind, by Microsoft's
+// description.
 enum class Outcome {
-    replaced,    // success: the real ReplaceFileW
-    notRemoved,  // 1175: nothing changed, the log is held
-    logGone,     // 1176: the log is gone, the new file keeps its name
-    logRenamed,  // 1177: the log under another name, the new file keeps its
+    replaced,     // success: the real ReplaceFileW
+    notRemoved,   // 1175: nothing changed, the log is held
+    notRenamed,   // 1176: nothing changed, the new file cannot take the name
+    logSetAside,  // 1177: the log under the backup name, the new file under its own
 };
 
 struct ReplaceCase {
     const char* name;
     Outcome outcome;
     DWORD newFileSharing;  // another program holds the new file open with this sharing (kNotHeld: none)
-    bool letsGo;           // and lets go of it at the first pause
+    bool oldLogHeld;       // and the old log set aside, without sharing deletion
+    bool letsGo;           // it lets go of them at the first pause
     Error error;
-    std::string after;                 // the log's bytes afterwards
-    std::set<std::string> leftBeside;  // besides the log
+    std::optional<std::string> after;  // the log's bytes afterwards; none: no log
+    std::set<std::string> leftBeside;  // besides the log: "new file", "old log"
 };
 
 constexpr DWORD kNotHeld = static_cast<DWORD>(-1);
-constexpr const char* kRenamedLog = "Kolvane.log~RF1a2b.TMP";
 
 class ReplaceOutcome : public LogFolder, public testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(ReplaceOutcome, NeverLosesTheLog)
+// Whatever ReplaceFile does, the old log is never lost, and what the write
+// reports is what the log holds: the next write finds the failed line
+// nowhere, and the line that was reported written is there.
+TEST_P(ReplaceOutcome, NeverLosesTheLogAndReportsWhatItHolds)
 {
     const ReplaceCase& c = GetParam();
     WriteBytes(LogPath(), "eins\n");  // old bytes that must change: the write replaces the log
     int calls = 0;
     int pauses = 0;
     std::string replacement;
-    HANDLE held = INVALID_HANDLE_VALUE;
-    services_.file.replace = [&](const std::string& log, const std::string& newFile) -> std::uint32_t {
+    std::string oldLog;
+    std::vector<HANDLE> held;
+    const auto hold = [&](const std::string& path, DWORD sharing) {
+        held.push_back(CreateFileW(Wide(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_NE(held.back(), INVALID_HANDLE_VALUE) << path;
+    };
+    const auto letGo = [&] {
+        for (const HANDLE handle : held) {
+            CloseHandle(handle);
+        }
+        held.clear();
+    };
+    services_.file.replace = [&](const std::string& log, const std::string& newFile,
+                                 const std::string& backup) -> std::uint32_t {
         ++calls;
         replacement = newFile;
-        if (c.newFileSharing != kNotHeld) {
-            // Another program (a virus scanner) opens the new file.
-            held = CreateFileW(Wide(newFile).c_str(), GENERIC_READ, c.newFileSharing, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-            EXPECT_NE(held, INVALID_HANDLE_VALUE);
+        oldLog = backup;
+        if (c.newFileSharing != kNotHeld && calls == 1) {
+            hold(newFile, c.newFileSharing);  // another program (a virus scanner) opens the new file
         }
         switch (c.outcome) {
         case Outcome::replaced:
-            return ReplaceFileW(Wide(log).c_str(), Wide(newFile).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                nullptr, nullptr)
+            return ReplaceFileW(Wide(log).c_str(), Wide(newFile).c_str(), Wide(backup).c_str(),
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                        ? ERROR_SUCCESS
                        : GetLastError();
         case Outcome::notRemoved: return ERROR_UNABLE_TO_REMOVE_REPLACED;
-        case Outcome::logGone: EXPECT_TRUE(DeleteFileW(Wide(log).c_str())); return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-        case Outcome::logRenamed:
-            EXPECT_TRUE(MoveFileExW(Wide(log).c_str(), Wide(Marlwick() + "\\" + kRenamedLog).c_str(), 0));
+        case Outcome::notRenamed: return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+        case Outcome::logSetAside:
+            EXPECT_TRUE(MoveFileExW(Wide(log).c_str(), Wide(backup).c_str(), 0));
+            if (c.oldLogHeld) {
+                hold(backup, kShareNoDelete);
+            }
             return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
         }
         return ERROR_GEN_FAILURE;
     };
     services_.file.pausing = [&] {
-        if (++pauses == 1 && c.letsGo && held != INVALID_HANDLE_VALUE) {
-            CloseHandle(held);
-            held = INVALID_HANDLE_VALUE;
+        if (++pauses == 1 && c.letsGo) {
+            letGo();
         }
     };
 
     EXPECT_EQ(WriteHelpLine(), c.error);
 
-    if (held != INVALID_HANDLE_VALUE) {
-        CloseHandle(held);
-    }
     EXPECT_GE(calls, 1);
-    if (c.outcome == Outcome::notRemoved) {
+    if (c.outcome == Outcome::notRemoved || c.outcome == Outcome::notRenamed) {
         EXPECT_GT(pauses, 0);  // held: waited for
     }
-    EXPECT_EQ(ReadBytes(LogPath()), c.after);
-    std::set<std::string> expected = c.leftBeside;
-    if (!c.after.empty()) {
+    EXPECT_EQ(ReadBytes(LogPath()), c.after.value_or(""));
+    EXPECT_EQ(Exists(LogPath()), c.after.has_value());
+    ASSERT_FALSE(replacement.empty());
+    std::set<std::string> expected;
+    if (c.after) {
         expected.insert("Kolvane.log");
     }
-    if (expected.erase("new file") > 0) {
-        // The only whole copy stays, under its own name.
-        ASSERT_FALSE(replacement.empty());
+    if (c.leftBeside.count("new file") > 0) {
         expected.insert(replacement.substr(replacement.rfind('\\') + 1));
-        EXPECT_EQ(ReadBytes(replacement), kReplaced);
+    }
+    if (c.leftBeside.count("old log") > 0) {
+        expected.insert(oldLog.substr(oldLog.rfind('\\') + 1));
+        EXPECT_EQ(ReadBytes(oldLog), "eins\n");  // the old log, whole
     }
     EXPECT_EQ(NamesIn(Marlwick()), expected);
 
-    // The next write finds the log whole, with or without the new file that
-    // was left, and adds to it.
+    // The next write, the other programs gone, finds the log as the first
+    // one reported it and adds one line.
+    letGo();
     services_.file.replace = nullptr;
     services_.file.pausing = nullptr;
     EXPECT_EQ(WriteHelpLine(), Error::none);
-    const std::string before = c.after.empty() ? kReplaced : c.after;
-    EXPECT_EQ(ReadBytes(LogPath()), before == "eins\n" ? kReplaced : before + kNew);
-    // ReplaceFile's own name for the old log is not one of ours: it stays.
-    std::set<std::string> left{"Kolvane.log"};
-    if (c.leftBeside.count(kRenamedLog) > 0) {
-        left.insert(kRenamedLog);
-    }
-    EXPECT_EQ(NamesIn(Marlwick()), left);
+    EXPECT_EQ(ReadBytes(LogPath()), c.error == Error::none ? kReplaced + kNew : kReplaced);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplaceOutcome,
     testing::Values(
-        ReplaceCase{"Replaced", Outcome::replaced, kNotHeld, false, Error::none, kReplaced, {}},
-        // The log is held against deletion all along: it stays as it was,
-        // and the new file goes.
-        ReplaceCase{"LogNotRemoved", Outcome::notRemoved, kNotHeld, false, Error::create, "eins\n", {}},
-        // The log is gone: the new file takes its name.
-        ReplaceCase{"LogGone", Outcome::logGone, kNotHeld, false, Error::none, kReplaced, {}},
+        ReplaceCase{"Replaced", Outcome::replaced, kNotHeld, false, false, Error::none, kReplaced, {}},
+        // The log is held against deletion all along, or the new file cannot
+        // take its name: everything stays as it was, and the new file goes.
+        ReplaceCase{"LogNotRemoved", Outcome::notRemoved, kNotHeld, false, false, Error::create, "eins\n", {}},
+        ReplaceCase{"NewFileNotRenamed", Outcome::notRenamed, kNotHeld, false, false, Error::create, "eins\n", {}},
+        // The log set aside: the new file takes its name ...
+        ReplaceCase{"LogSetAside", Outcome::logSetAside, kNotHeld, false, false, Error::none, kReplaced, {}},
         // ... once another program lets it go;
-        ReplaceCase{"LogGoneNewFileHeldAMoment", Outcome::logGone, kShareNoDelete, true, Error::none, kReplaced, {}},
-        // ... or never, and then it stays, the only whole copy.
-        ReplaceCase{"LogGoneNewFileHeld", Outcome::logGone, kShareNoDelete, false, Error::create, "", {"new file"}},
-        // The log under ReplaceFile's name: the new file takes the log's.
-        ReplaceCase{"LogRenamed", Outcome::logRenamed, kNotHeld, false, Error::none, kReplaced, {kRenamedLog}},
-        ReplaceCase{"LogRenamedNewFileHeld",
-                    Outcome::logRenamed,
+        ReplaceCase{"LogSetAsideNewFileHeldAMoment",
+                    Outcome::logSetAside,
                     kShareNoDelete,
                     false,
+                    true,
+                    Error::none,
+                    kReplaced,
+                    {}},
+        // ... or never: then the old log takes its name back, and the new
+        // file goes once the other program lets it go;
+        ReplaceCase{"LogSetAsideNewFileHeld",
+                    Outcome::logSetAside,
+                    kShareNoDelete,
+                    false,
+                    false,
                     Error::create,
-                    "",
-                    {"new file", kRenamedLog}}),
+                    "eins\n",
+                    {"new file"}},
+        // ... and where the old log cannot take it back either, it waits
+        // beside, whole, and the next write takes it up.
+        ReplaceCase{"LogSetAsideBothHeld",
+                    Outcome::logSetAside,
+                    kShareNoDelete,
+                    true,
+                    false,
+                    Error::create,
+                    std::nullopt,
+                    {"new file", "old log"}}),
     [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
 
-// A new file written to its end, left where a write stopped after the log
-// had gone and before the new file took its name.
+// What writes that stopped half-way left beside the log: an old log that
+// ReplaceFile set aside (always whole: it is the log as it was), and new
+// files (whole or cut off: a new file cut off at a line end cannot be told
+// from a whole one, and its line was never reported written).
 struct LeftoverCase {
     const char* name;
     const char* log;                                             // nullptr: no log
@@ -474,7 +560,7 @@ struct LeftoverCase {
 
 class Leftovers : public LogFolder, public testing::WithParamInterface<LeftoverCase> {};
 
-TEST_P(Leftovers, AMissingLogIsTakenUpFromTheNewestWholeOne)
+TEST_P(Leftovers, AMissingLogIsTakenUpFromTheNewestOldLogAndNoNewFile)
 {
     const LeftoverCase& c = GetParam();
     if (c.log != nullptr) {
@@ -502,21 +588,71 @@ const std::string kWhole = kStartLine + kNew;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Leftovers,
-    testing::Values(LeftoverCase{"NoLogOneWhole", nullptr, {{".Kolvane.log.12.345.0", kWhole}}, kWhole + kNew},
-                    LeftoverCase{"NoLogNewestWholeOfTwo",
+    testing::Values(LeftoverCase{"NoLogOldLogAside", nullptr, {{".Kolvane.log.12.345.0.old", kWhole}}, kWhole + kNew},
+                    // Whatever its last bytes: it is the log as it was.
+                    LeftoverCase{"NoLogOldLogWithoutLastLineEnd",
                                  nullptr,
-                                 {{".Kolvane.log.12.345.0", kStartLine}, {".Kolvane.log.13.346.0", kWhole}},
-                                 kWhole + kNew},
-                    LeftoverCase{"NoLogNewerOneCutOff",
+                                 {{".Kolvane.log.12.345.0.old", "eins"}},
+                                 "eins\r\n" + kNew},
+                    LeftoverCase{"NoLogNewestOldLogOfTwo",
                                  nullptr,
-                                 {{".Kolvane.log.12.345.0", kWhole}, {".Kolvane.log.13.346.0", kWhole + "Am 14.03"}},
+                                 {{".Kolvane.log.12.345.0.old", kStartLine}, {".Kolvane.log.13.346.0.old", kWhole}},
                                  kWhole + kNew},
-                    LeftoverCase{"NoLogOnlyOneCutOff", nullptr, {{".Kolvane.log.12.345.0", kStartLine + "Am"}}, kNew},
-                    LeftoverCase{"NoLogEmptyOne", nullptr, {{".Kolvane.log.12.345.0", ""}}, kNew},
+                    // The new file of the write that stopped is newer and holds one
+                    // more line, which that write never reported written.
+                    LeftoverCase{"NoLogOldLogBesideItsNewFile",
+                                 nullptr,
+                                 {{".Kolvane.log.12.345.0.old", kStartLine}, {".Kolvane.log.12.345.0", kWhole}},
+                                 kWhole},
+                    // A new file alone, cut off at a line end or whole: never taken up.
+                    LeftoverCase{"NoLogNewFileOnly", nullptr, {{".Kolvane.log.12.345.0", kWhole}}, kNew},
                     // The log is there: leftovers are only removed.
-                    LeftoverCase{
-                        "LogThereWholeOneBeside", "zwei\r\n", {{".Kolvane.log.12.345.0", kWhole}}, "zwei\r\n" + kNew}),
+                    LeftoverCase{"LogThereOldAndNewBeside",
+                                 "zwei\r\n",
+                                 {{".Kolvane.log.12.345.0.old", kWhole}, {".Kolvane.log.13.346.0", kWhole}},
+                                 "zwei\r\n" + kNew}),
     [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
+
+// An old log set aside that another program holds, so that it cannot take
+// the log's name: the writer waits for it, and makes no new log beside it.
+TEST_F(LogFolder, AnOldLogThatCannotTakeTheNameIsWaitedForAndNotPassedOver)
+{
+    const std::string oldLog = Marlwick() + "\\.Kolvane.log.12.345.0.old";
+    WriteBytes(oldLog, kWhole);
+    const HANDLE other = CreateFileW(Wide(oldLog).c_str(), GENERIC_READ, kShareNoDelete, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    int pauses = 0;
+    services_.file.pausing = [&] { ++pauses; };
+    EXPECT_EQ(WriteHelpLine(), Error::open);
+    EXPECT_GT(pauses, 0);
+    EXPECT_FALSE(Exists(LogPath()));
+    CloseHandle(other);
+
+    EXPECT_EQ(WriteHelpLine(), Error::none);
+    EXPECT_EQ(ReadBytes(LogPath()), kWhole + kNew);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
+
+// Where an append fails and the log cannot be cut back, a copy of its old
+// content takes its place (through ReplaceFile), the same bytes.
+TEST_F(LogFolder, AnAppendThatCannotBeCutBackLeavesACopyOfTheOldContent)
+{
+    WriteBytes(LogPath(), kStartLine);
+    const std::uint64_t id = FileIdOf(LogPath());
+    int writes = 0;
+    services_.file.write = [&](LogFileHandle file, const char* data, std::size_t size) -> std::ptrdiff_t {
+        if (++writes == 1) {
+            return SystemWrite(file, data, std::min<std::size_t>(size, 20));  // part of the line, then none
+        }
+        return writes == 2 ? -1 : SystemWrite(file, data, size);
+    };
+    services_.file.refuses = [](LogStep step) { return step == LogStep::cutBack; };
+    EXPECT_EQ(WriteHelpLine(), Error::write);
+    EXPECT_EQ(ReadBytes(LogPath()), kStartLine);
+    EXPECT_NE(FileIdOf(LogPath()), id);
+    EXPECT_EQ(NamesIn(Marlwick()), std::set<std::string>{"Kolvane.log"});
+}
 
 // Two spellings of one path name one mutex; two paths name two.
 TEST_F(LogFolder, TheMutexIsNamedAfterThePathHoweverItIsSpelt)
@@ -562,10 +698,14 @@ TEST(LogMutexName, IsAFixedHashOfThePathInCapitals)
 constexpr const wchar_t* kWriterBLog = L"QUIRINDO_TEST_WRITER_B_LOG";
 constexpr int kLines = 200;
 
-// Appends kLines lines as writer `name`; true when each went in.
+// Appends kLines lines as writer `name`; true when each went in. What is
+// tested is that no line is lost or torn, not how long one writer waits for
+// the other: on a loaded machine a writer that adds line after line can
+// hold the log for longer than a second.
 bool AppendLines(const std::string& logFileName, const std::string& name)
 {
-    const LogServices services = GermanAtNow();
+    LogServices services = GermanAtNow();
+    services.file.lockWait = std::chrono::seconds(60);
     try {
         for (int i = 0; i < kLines; ++i) {
             std::string logText = WritersMessage(name, i);
@@ -642,8 +782,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TwoWriters, testing::ValuesIn(kWriters), NameOfW
 }  // namespace quirindo
 
 // The tests, or, started by TwoWriters with the log named in the
-// environment, the second writer alone. This main is taken before the one
-// of GoogleTest's library.
+// environment, the second writer alone.
 int main(int argc, char** argv)
 {
     wchar_t log[32768] = {};
@@ -651,5 +790,5 @@ int main(int argc, char** argv)
         return quirindo::AppendLines(quirindo::Utf8FromWide(log), "B") ? 0 : 1;
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return quirindo::RunTests();
 }

@@ -20,6 +20,8 @@ class CrLfCheck {
 public:
     void Add(std::string_view piece);
     bool Saved() const { return !mismatch_ && (size_ == 0 || last_ == '\n'); }
+    // Whether the text is empty or its last line has an end (CR or LF).
+    bool EndsLine() const { return size_ == 0 || last_ == '\r' || last_ == '\n'; }
     // The bytes added so far.
     std::uint64_t Size() const { return size_; }
 

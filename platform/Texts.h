@@ -117,6 +117,10 @@ inline std::string NewGameAnnouncement(bool hard) { return "Neues Spiel, " + Lev
 
 // ------------------------------------------------------------ errors
 
+// The caption of every error box, and what starts an error's line on
+// standard error when nobody may be there to read a box.
+inline constexpr std::string_view ApplicationTitle = "Tessaro";
+
 // A text that is no whole number, the text unchanged: "'x' ist kein gültiger
 // Integerwert".
 inline std::string NotAnInteger(const std::string& text) { return "'" + text + "' ist kein gültiger Integerwert"; }

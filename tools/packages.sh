@@ -30,14 +30,16 @@ SANITIZE_PACKAGES="clang libclang-rt-14-dev llvm"
 # bindings for the end-to-end accessibility test; the screen reader Orca
 # with speech-dispatcher and espeak-ng (German, into ALSA's null device: no
 # sound card) for the end-to-end test with Orca; a Wayland compositor and
-# Qt's Wayland platform for the end-to-end test on Wayland.
+# Qt's Wayland platform for the end-to-end test on Wayland; 7z to unpack the
+# Windows setup for the checks of its files.
 CHECK_PACKAGES="$PACKAGE_PACKAGES $RUN_PACKAGES $SANITIZE_PACKAGES desktop-file-utils appstream lintian libgtest-dev qt6-svg-dev qt6-base-private-dev clang-format git xvfb xauth xdotool x11-utils imagemagick locales faketime
     g++-mingw-w64-x86-64-posix wine wine64 googletest openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng weston qt6-wayland $WINDOWS_PACKAGES"
-# To measure: the X client bench/xwatch (Xlib, DAMAGE), Google Benchmark for
-# the log, the profilers used for docs/performance.md, and stress-ng to load
-# the machine beside the running stopwatch.
-BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev valgrind heaptrack stress-ng"
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng weston qt6-wayland p7zip-full $WINDOWS_PACKAGES"
+# To measure: the X client bench/xwatch (Xlib, DAMAGE, XTEST for a click it
+# times itself), Google Benchmark for the log, the profilers used for
+# docs/performance.md, and stress-ng to load the machine beside the running
+# stopwatch.
+BENCH_PACKAGES="$CHECK_PACKAGES libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev valgrind heaptrack stress-ng"
 
 # ensure_packages PKG...: installs what is missing. As root with apt-get;
 # otherwise prints the one command that would do it and exits.

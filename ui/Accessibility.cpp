@@ -3,7 +3,7 @@
 
 #include "platform/Texts.h"
 #include "ui/StopwatchDisplay.h"
-#include "ui/TfmZahl.h"
+#include "ui/WindowDesign.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -13,7 +13,11 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quirindo {
@@ -22,10 +26,40 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Row and position of a digit field or a mark (both numbered 1..20 row by row).
-QString Place(int number)
+// "Zeile 2, Stelle 3": where a digit field or a mark stands.
+QString Place(const RowPlace& place) { return QString::fromStdString(Texts::Place(place.row, place.position)); }
+
+// What a player without mouse or sight gets of a control outside the rows:
+// its name where its caption or text does not name it, its description, and
+// the key that presses it, as a click would.
+struct Presented {
+    ControlId id;
+    std::string_view name;
+    std::string_view description;
+    QKeyCombination key;
+};
+
+constexpr QKeyCombination NoKey = QKeyCombination::fromCombined(0);
+
+// The controls outside the rows that have any of these; the level button's
+// description follows its caption (AccessibleDescription).
+constexpr Presented Outside[] = {
+    {EndButton, {}, Texts::EndDescription, Qt::CTRL | Qt::Key_Q},
+    {RestartButton, {}, {}, Qt::Key_F2},
+    {HelpButton, {}, Texts::HelpDescription, Qt::Key_F1},
+    {SecretDisplay, Texts::SecretDisplayName, {}, NoKey},
+    {TimeDisplay, Texts::StopwatchName, {}, NoKey},
+    {WinPicture, Texts::WinPictureName, {}, NoKey},
+    {LossPicture, Texts::LossPictureName, {}, NoKey},
+    {LegendPicture, Texts::LegendName, Texts::LegendLines, NoKey},
+    {Cover, Texts::CoverName, {}, NoKey},
+};
+
+Presented PresentedOf(ControlId id)
 {
-    return QString::fromStdString(Texts::Place((number - 1) / PositionCount + 1, (number - 1) % PositionCount + 1));
+    const auto found =
+        std::find_if(std::begin(Outside), std::end(Outside), [id](const Presented& each) { return each.id == id; });
+    return found != std::end(Outside) ? *found : Presented{id, {}, {}, NoKey};
 }
 
 // Read-only text for assistive technology: no caret, no selection, nothing
@@ -341,12 +375,13 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     if (!widget) {
         return nullptr;
     }
-    auto* window = qobject_cast<TfmZahl*>(widget->window());
+    QWidget* top = widget->window();
+    const auto* window = dynamic_cast<const DesignedWindow*>(top);
     if (!window) {
         return nullptr;
     }
-    if (widget == window) {
-        return new WindowAccessible(window);
+    if (widget == top) {
+        return new WindowAccessible(top);
     }
     const ControlDesign* design = window->designOf(widget);
     if (!design) {
@@ -398,66 +433,37 @@ void Announce(QWidget* window, const QString& text)
 
 QString AccessibleName(ControlId id)
 {
-    switch (id.kind) {
-    case ControlKind::ComboBox: return Place(id.number);
-    case ControlKind::Image:
-        if (id.number <= 20) {
-            return MarkName(Image(21));
+    if (const std::optional<RowPlace> place = PlaceOf(id)) {
+        switch (place->part) {
+        case RowPart::DigitField: return Place(*place);
+        case RowPart::Mark: return MarkName(mkUnchecked);  // as on the board at start
+        case RowPart::MarkPanel: return QString::fromStdString(Texts::MarkPanelName(place->row));
+        case RowPart::FieldPanel:
+        case RowPart::CheckButton: break;  // the check button by its caption
         }
-        switch (id.number) {
-        case 25: return Text(Texts::WinPictureName);
-        case 26: return Text(Texts::LossPictureName);
-        case 27: return Text(Texts::LegendName);
-        case 28: return Text(Texts::CoverName);
-        }
-        break;  // the templates: never shown, never named
-    case ControlKind::Panel:
-        if (id.number % 2 == 0) {
-            return QString::fromStdString(Texts::MarkPanelName(id.number / 2));
-        }
-        break;
-    case ControlKind::StaticText: return Text(id.number == 1 ? Texts::SecretDisplayName : Texts::StopwatchName);
-    case ControlKind::Button:
-    case ControlKind::Label:
-    case ControlKind::Timer: break;
+        return {};
     }
-    return {};
+    return Text(PresentedOf(id).name);
 }
 
-QString AccessibleDescription(ControlId id)
+QString AccessibleDescription(ControlId id, const QString& text)
 {
-    switch (id.kind) {
-    case ControlKind::Image:
-        if (id.number <= 20) {
-            return Place(id.number);
-        }
-        if (id.number == 27) {
-            return Text(Texts::LegendLines);
-        }
-        break;
-    case ControlKind::Button:
-        switch (id.number) {
-        case 6: return Text(Texts::EndDescription);
-        case 8: return Text(Texts::HelpDescription);
-        case 9: return LevelButtonDescription(Text(Texts::ToHardCaption));
-        }
-        break;
-    case ControlKind::ComboBox:
-    case ControlKind::Panel:
-    case ControlKind::Label:
-    case ControlKind::StaticText:
-    case ControlKind::Timer: break;
+    if (const std::optional<RowPlace> place = PlaceOf(id)) {
+        return place->part == RowPart::Mark ? Place(*place) : QString();
     }
-    return {};
+    if (id == LevelButton) {
+        return QString::fromStdString(Texts::LevelDescription(text.toStdString()));
+    }
+    return Text(PresentedOf(id).description);
 }
 
-QString MarkName(ControlId markTemplate)
+QString MarkName(TMarkKind kind)
 {
-    switch (markTemplate.number) {
-    case 21: return Text(Texts::MarkUnchecked);
-    case 22: return Text(Texts::MarkElsewhere);
-    case 23: return Text(Texts::MarkAbsent);
-    case 24: return Text(Texts::MarkExact);
+    switch (kind) {
+    case mkUnchecked: return Text(Texts::MarkUnchecked);
+    case mkElsewhere: return Text(Texts::MarkElsewhere);
+    case mkAbsent: return Text(Texts::MarkAbsent);
+    case mkExact: return Text(Texts::MarkExact);
     }
     return {};
 }
@@ -471,11 +477,6 @@ QString RowResultDescription(int row, const QStringList& marks)
     return QString::fromStdString(Texts::RowResult(row, names));
 }
 
-QString LevelButtonDescription(const QString& caption)
-{
-    return QString::fromStdString(Texts::LevelDescription(caption.toStdString()));
-}
-
 QString RestartDescription(const QString& secret)
 {
     return QString::fromStdString(Texts::RestartDescription(secret.toStdString()));
@@ -487,12 +488,8 @@ QString NewGameAnnouncement(bool hard) { return QString::fromStdString(Texts::Ne
 
 QKeySequence ButtonShortcut(ControlId button)
 {
-    switch (button.number) {
-    case 6: return QKeySequence(Qt::CTRL | Qt::Key_Q);
-    case 7: return QKeySequence(Qt::Key_F2);
-    case 8: return QKeySequence(Qt::Key_F1);
-    }
-    return {};
+    const QKeyCombination key = PresentedOf(button).key;
+    return key == NoKey ? QKeySequence() : QKeySequence(key);
 }
 
 }  // namespace quirindo

@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/AtSpiVisible.h"
 
+#include <QAccessible>
+
+namespace quirindo {
+
+QString AtSpiObjectPath(QAccessibleInterface* accessible)
+{
+    return QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(accessible));
+}
+
+}  // namespace quirindo
+
 #ifdef QUIRINDO_HAVE_ATSPI
 
-#include <QAccessible>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QWidget>
+#include <QtDebug>
 
 namespace quirindo {
 
@@ -32,9 +44,7 @@ void Tell(const QDBusConnection& bus, QWidget* control, bool visible)
     if (!accessible) {
         return;
     }
-    // Qt's path for the object, on the connection Qt answers for it.
-    const QString path =
-        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(accessible));
+    const QString path = AtSpiObjectPath(accessible);
     QDBusMessage changed =
         QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
     changed.setArguments(
@@ -49,6 +59,26 @@ void Tell(const QDBusConnection& bus, QWidget* control, bool visible)
     }
 }
 
+// Qt's accessibility goes over AT-SPI on these platforms; elsewhere (the
+// offscreen platform of the tests) it may be active with no bus at all.
+bool SpeaksAtSpi()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+void WarnOnce()
+{
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        qWarning("Quirindo: Qt's accessibility is active, but its connection \"%s\" to the accessibility bus, "
+                 "answering on /org/a11y/atspi/accessible/<id>, is not there: a screen reader is not told "
+                 "when a control is shown again (this program was checked with Qt 6.4.2)",
+                 QtAccessibilityConnection.data());
+    }
+}
+
 }  // namespace
 
 void TellVisible(QWidget* control, bool visible)
@@ -56,9 +86,15 @@ void TellVisible(QWidget* control, bool visible)
     if (!QAccessible::isActive()) {
         return;
     }
-    // Qt's own connection to the accessibility bus, by the name Qt gives it.
-    const QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected()) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (!accessible) {
+        return;
+    }
+    const QDBusConnection bus(QtAccessibilityConnection);
+    if (!bus.isConnected() || !bus.objectRegisteredAt(AtSpiObjectPath(accessible))) {
+        if (SpeaksAtSpi()) {
+            WarnOnce();
+        }
         return;
     }
     Tell(bus, control, visible);

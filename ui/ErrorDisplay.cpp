@@ -3,7 +3,6 @@
 
 #include "platform/Exception.h"
 #include "platform/Texts.h"
-#include "ui/WindowDesign.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -105,7 +104,7 @@ void Catching(const std::function<void()>& handler, const std::function<void(con
 
 void ShowErrorBox(QWidget* owner, const std::string& message)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(Texts::ApplicationTitle),
                     ErrorBoxText(QString::fromStdString(message)), QMessageBox::Ok, owner);
     KeepWithinScreen(box);
     box.exec();
@@ -124,7 +123,7 @@ void RunHandler(QWidget* owner, const std::function<void()>& handler) noexcept
 void RunUnattended(const std::function<void()>& handler) noexcept
 {
     Catching(handler, [](const std::string& message) {
-        std::cerr << ApplicationTitle << ": " << ErrorBoxText(QString::fromStdString(message)).toStdString()
+        std::cerr << Texts::ApplicationTitle << ": " << ErrorBoxText(QString::fromStdString(message)).toStdString()
                   << std::endl;
     });
 }

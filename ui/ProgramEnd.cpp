@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProgramEnd.h"
 
-#include "ui/TfmZahl.h"
-
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QWidget>
 
 #ifndef _WIN32
 #include <QSocketNotifier>
@@ -17,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 #endif
+
+#include <utility>
 
 namespace quirindo {
 
@@ -75,7 +76,8 @@ struct ProgramEnd::Signals {};
 
 #endif
 
-ProgramEnd::ProgramEnd(TfmZahl& window) : window_(window)
+ProgramEnd::ProgramEnd(QWidget& window, std::function<void()> closeUnattended)
+    : window_(window), closeUnattended_(std::move(closeUnattended))
 {
 #ifndef _WIN32
     auto watched = std::make_unique<Signals>();
@@ -124,7 +126,7 @@ ProgramEnd::~ProgramEnd() = default;
 
 void ProgramEnd::EndNow()
 {
-    window_.CloseUnattended();
+    closeUnattended_();
     // An error box that was open when the end came runs an event loop of its
     // own; exit() ends it together with the program's loop.
     QCoreApplication::exit(0);

@@ -12,20 +12,22 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
-namespace quirindo {
+class QWidget;
 
-class TfmZahl;
+namespace quirindo {
 
 // One per program, owned by its creator (no QObject parent); it refers to
 // the window and must not outlive it, so declare it after the window.
 class ProgramEnd : public QObject {
     Q_OBJECT
 public:
-    // Binds every path to the window's unattended close. A signal that was
+    // Binds every path to `closeUnattended`, which closes `window` with
+    // nobody there to press OK (TfmZahl::CloseUnattended). A signal that was
     // ignored at start (SIGHUP under nohup) stays ignored.
-    explicit ProgramEnd(TfmZahl& window);
+    ProgramEnd(QWidget& window, std::function<void()> closeUnattended);
     // Gives the signals back the dispositions they had before.
     ~ProgramEnd() override;
 
@@ -36,7 +38,8 @@ public:
 
 private:
     struct Signals;  // POSIX: the self-pipe and the signals' earlier dispositions
-    TfmZahl& window_;
+    QWidget& window_;
+    std::function<void()> closeUnattended_;
     std::unique_ptr<Signals> signals_;
 };
 

@@ -493,7 +493,7 @@ void ProgramTest::closing()
     QFETCH(QStringList, messages);
 
     TfmZahl window(appDataFolder(), [] { return FixedSecond; });
-    ProgramEnd end(window);
+    ProgramEnd end(window, [&window] { window.CloseUnattended(); });
     ShowAndActivate(window);
     if (gameFinished) {
         WinInRowOne(window);
@@ -566,7 +566,7 @@ void ProgramTest::endingUnattended()
     QFETCH(QString, how);
     QFETCH(bool, boxOpen);
     TfmZahl window(appDataFolder(), [] { return FixedSecond; });
-    ProgramEnd end(window);
+    ProgramEnd end(window, [&window] { window.CloseUnattended(); });
     ShowAndActivate(window);
     WinInRowOne(window);
     QVERIFY(QDir(logFolder()).removeRecursively());
@@ -618,7 +618,7 @@ void ProgramTest::ignoredSignalsStayIgnored()
     };
     {
         TfmZahl window(appDataFolder(), [] { return FixedSecond; });
-        ProgramEnd end(window);
+        ProgramEnd end(window, [&window] { window.CloseUnattended(); });
         ShowAndActivate(window);
         QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
         QVERIFY(handlerOf(SIGTERM) != termBefore.sa_handler);

@@ -2,216 +2,192 @@
 #include "ui/ScreenReaderKeys.h"
 
 #ifdef QUIRINDO_HAVE_ATSPI
+#include "ui/AtSpiKeys.h"
+#endif
 
-#include <QAccessible>
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDateTime>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
+#include <QMetaObject>
+#include <QtGlobal>
 
-#include <deque>
-#include <memory>
+#include <algorithm>
+#include <utility>
 
 namespace quirindo {
 
 namespace {
 
-// The name AT-SPI gives a key: the X11 key name for the keys that type no
-// text (as Qt names them), else the text typed.
-QString KeyName(const QKeyEvent& key)
+bool IsKey(const QEvent& event) { return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease; }
+
+bool IsMouseButton(const QEvent& event)
 {
-    const bool keypad = key.modifiers() & Qt::KeypadModifier;
-    switch (key.key()) {
-    case Qt::Key_Tab: return QStringLiteral("Tab");
-    case Qt::Key_Backtab: return QStringLiteral("Backtab");
-    case Qt::Key_Control: return QStringLiteral("Control_L");
-    case Qt::Key_Left: return keypad ? QStringLiteral("KP_Left") : QStringLiteral("Left");
-    case Qt::Key_Right: return keypad ? QStringLiteral("KP_Right") : QStringLiteral("Right");
-    case Qt::Key_Up: return keypad ? QStringLiteral("KP_Up") : QStringLiteral("Up");
-    case Qt::Key_Down: return keypad ? QStringLiteral("KP_Down") : QStringLiteral("Down");
-    case Qt::Key_Enter:
-    case Qt::Key_Return: return QStringLiteral("Return");
-    case Qt::Key_Backspace: return QStringLiteral("BackSpace");
-    case Qt::Key_Delete: return QStringLiteral("Delete");
-    case Qt::Key_PageUp: return keypad ? QStringLiteral("KP_Page_Up") : QStringLiteral("Page_Up");
-    case Qt::Key_PageDown: return keypad ? QStringLiteral("KP_Page_Down") : QStringLiteral("Page_Down");
-    case Qt::Key_Home: return keypad ? QStringLiteral("KP_Home") : QStringLiteral("Home");
-    case Qt::Key_End: return keypad ? QStringLiteral("KP_End") : QStringLiteral("End");
-    case Qt::Key_Clear: return keypad ? QStringLiteral("KP_Begin") : key.text();
-    case Qt::Key_Escape: return QStringLiteral("Escape");
-    case Qt::Key_Space: return QStringLiteral("space");
-    case Qt::Key_CapsLock: return QStringLiteral("Caps_Lock");
-    case Qt::Key_NumLock: return QStringLiteral("Num_Lock");
-    case Qt::Key_Insert: return QStringLiteral("Insert");
-    default: return key.text();
-    }
+    return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonRelease ||
+           event.type() == QEvent::MouseButtonDblClick;
 }
 
-// The AT-SPI modifier bits (atspi-constants.h: ATSPI_MODIFIER_*).
-int Modifiers(const QKeyEvent& key)
+// Delivers a copy of `event` now. QCoreApplication::sendEvent() marks it as
+// not spontaneous, so Qt's AT-SPI filter lets it pass.
+void DeliverCopy(QObject* receiver, QEvent& event)
 {
-    int bits = 0;
-    const Qt::KeyboardModifiers held = key.modifiers();
-    if ((held & Qt::ShiftModifier) && key.key() != Qt::Key_Shift) {
-        bits |= 1 << 0;  // SHIFT
-    }
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && (key.nativeModifiers() & 0x2)) {
-        bits |= 1 << 1;  // SHIFTLOCK: X11's LockMask
-    }
-    if ((held & Qt::ControlModifier) && key.key() != Qt::Key_Control) {
-        bits |= 1 << 2;  // CONTROL
-    }
-    if ((held & Qt::AltModifier) && key.key() != Qt::Key_Alt) {
-        bits |= 1 << 3;  // ALT
-    }
-    if ((held & Qt::MetaModifier) && key.key() != Qt::Key_Meta) {
-        bits |= 1 << 4;  // META
-    }
-    return bits;
+    const std::unique_ptr<QEvent> copy(event.clone());
+    QCoreApplication::sendEvent(receiver, copy.get());
+    event.setAccepted(copy->isAccepted());
 }
-
-// The device event of AT-SPI's DeviceEventController, "(uiiiisb)".
-QDBusArgument DeviceEvent(const QKeyEvent& key)
-{
-    const QString name = KeyName(key);
-    QDBusArgument event;
-    event.beginStructure();
-    event << static_cast<uint>(key.type() == QEvent::KeyPress ? 0 : 1)  // KEY_PRESSED_EVENT, KEY_RELEASED_EVENT
-          << static_cast<int>(key.nativeVirtualKey()) << static_cast<int>(key.nativeScanCode()) << Modifiers(key)
-          << static_cast<int>(QDateTime::currentMSecsSinceEpoch()) << name << !name.isEmpty();
-    event.endStructure();
-    return event;
-}
-
-class KeyForwarder : public QObject {
-public:
-    KeyForwarder()
-    {
-        observer_.forwarder = this;
-        QAccessible::installActivationObserver(&observer_);
-        if (QAccessible::isActive()) {
-            Activate(true);
-        }
-    }
-    ~KeyForwarder() override { QAccessible::removeActivationObserver(&observer_); }
-
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        // A key this filter hands on is posted, not spontaneous: it passes.
-        if (!event->spontaneous() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
-            return false;
-        }
-        if (!bus_.isConnected()) {
-            return false;
-        }
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller"),
-            QStringLiteral("org.a11y.atspi.DeviceEventController"), QStringLiteral("NotifyListenersSync"));
-        ask.setArguments({QVariant::fromValue(DeviceEvent(key))});
-        keys_.push_back(Key{QPointer<QObject>(target),
-                            std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                                                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                                                        key.isAutoRepeat(), key.count()),
-                            Answer::Awaited});
-        Key* asked = &keys_.back();
-        auto* answer = new QDBusPendingCallWatcher(bus_.asyncCall(ask, static_cast<int>(KeyAnswerWait.count())), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher* call) {
-            const QDBusPendingReply<bool> reply = *call;
-            // A key the screen reader did not answer in time goes to the
-            // window, as it would without a screen reader.
-            asked->answer = reply.isValid() && reply.value() ? Answer::Taken : Answer::Left;
-            call->deleteLater();
-            HandOn();
-        });
-        return true;
-    }
-
-private:
-    enum class Answer { Awaited, Taken, Left };
-    struct Key {
-        QPointer<QObject> target;
-        std::unique_ptr<QKeyEvent> event;
-        Answer answer;
-    };
-
-    // The answered keys at the front, in the order they were pressed.
-    void HandOn()
-    {
-        while (!keys_.empty() && keys_.front().answer != Answer::Awaited) {
-            Key& key = keys_.front();
-            if (key.answer == Answer::Left && key.target) {
-                QCoreApplication::postEvent(key.target, key.event.release());
-            }
-            keys_.pop_front();
-        }
-    }
-
-    void Activate(bool active)
-    {
-        qApp->removeEventFilter(this);
-        if (!active) {
-            return;
-        }
-        if (!bus_.isConnected()) {
-            const QDBusMessage address = QDBusConnection::sessionBus().call(
-                QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                               QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
-            if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty()) {
-                return;  // Qt reaches no screen reader either
-            }
-            bus_ = QDBusConnection::connectToBus(address.arguments().constFirst().toString(),
-                                                 QStringLiteral("quirindo-screen-reader-keys"));
-        }
-        // Qt's own filter, which waits 100 ms, is installed as Qt's
-        // accessibility comes up; this one, installed after it, sees the
-        // keys first and keeps them from it.
-        QTimer::singleShot(0, this, [this] {
-            if (QAccessible::isActive()) {
-                qApp->removeEventFilter(this);
-                qApp->installEventFilter(this);
-            }
-        });
-    }
-
-    struct Observer : QAccessible::ActivationObserver {
-        KeyForwarder* forwarder = nullptr;
-        void accessibilityActiveChanged(bool active) override { forwarder->Activate(active); }
-    };
-
-    Observer observer_;
-    QDBusConnection bus_{QString()};
-    std::deque<Key> keys_;  // pressed, not yet handed on
-};
 
 }  // namespace
 
-void InstallScreenReaderKeys()
+KeyRouting::KeyRouting(ScreenReaderLink& link) : link_(link) {}
+
+bool KeyRouting::Route(QObject* receiver, QEvent* event)
 {
-    static KeyForwarder* forwarder = [] {
-        auto* made = new KeyForwarder;
-        made->setParent(qApp);
-        return made;
-    }();
-    (void)forwarder;
+    if (!event->spontaneous()) {
+        return false;  // sent by the program, or handed on from here
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Qt looks up a key's shortcut (F1 "Hilfe", F2, Ctrl+Q) before the
+        // key is delivered at all, with this event first: accepted, it makes
+        // the key an ordinary one. A key that waits (for the screen reader,
+        // or behind keys that wait) then reaches its shortcut only when it
+        // is handed on, where Qt looks it up once more: in its turn, and not
+        // when the screen reader takes it.
+        if (!held_.empty() || link_.KeysNow() == ScreenReaderLink::Keys::Asked) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    const bool key = IsKey(*event);
+    if (!key && !IsMouseButton(*event)) {
+        return false;
+    }
+    const ScreenReaderLink::Keys keys = link_.KeysNow();
+    if (held_.empty()) {
+        if (!key || keys == ScreenReaderLink::Keys::Untouched) {
+            return false;
+        }
+        if (keys == ScreenReaderLink::Keys::Straight) {
+            DeliverCopy(receiver, *event);
+            return true;
+        }
+    }
+    // A click behind a key that waits waits as well, so that keys and
+    // clicks reach the window in the order the player gave them.
+    Hold(receiver, *event, key && keys == ScreenReaderLink::Keys::Asked);
+    return true;
+}
+
+void KeyRouting::Hold(QObject* receiver, const QEvent& event, bool ask)
+{
+    const std::uint64_t serial = nextSerial_++;
+    held_.push_back(
+        Held{serial, receiver, std::unique_ptr<QEvent>(event.clone()), ask ? Turn::Awaited : Turn::Deliver});
+    if (!ask) {
+        return;
+    }
+    link_.Ask(static_cast<const QKeyEvent&>(event),
+              [routing = QPointer<KeyRouting>(this), serial](ScreenReaderLink::Answer answer) {
+                  if (!routing) {
+                      return;
+                  }
+                  const auto asked = std::find_if(routing->held_.begin(), routing->held_.end(),
+                                                  [serial](const Held& held) { return held.serial == serial; });
+                  if (asked == routing->held_.end()) {
+                      return;
+                  }
+                  asked->turn = answer == ScreenReaderLink::Answer::Taken ? Turn::Drop : Turn::Deliver;
+                  routing->HandOn();
+              });
+}
+
+// Hands on the answered events at the front. Each leaves the queue before it
+// is delivered: its delivery may run an event loop of its own (an error box
+// opened by a key), in which the next events are to be handed on as they
+// come, or the player could not even close that box.
+void KeyRouting::HandOn()
+{
+    while (!held_.empty() && held_.front().turn != Turn::Awaited) {
+        Held next = std::move(held_.front());
+        held_.pop_front();
+        if (next.turn == Turn::Drop || !next.receiver) {
+            continue;
+        }
+        if (!held_.empty()) {
+            QMetaObject::invokeMethod(this, &KeyRouting::HandOn, Qt::QueuedConnection);
+        }
+        QCoreApplication::sendEvent(next.receiver, next.event.get());
+    }
+}
+
+// Watches, behind every other application event filter, for a key from the
+// window system that did not come through ScreenReaderApplication::notify():
+// a Qt that delivers keys another way would leave them to its own AT-SPI
+// filter again, with its short wait.
+class BypassWatch : public QObject {
+public:
+    const QEvent* offered = nullptr;  // the last key notify() saw from the window system
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->spontaneous() && IsKey(*event) && event != offered && !warned_) {
+            warned_ = true;
+            qWarning("ScreenReaderKeys: a key from the window system reached the program without passing "
+                     "QApplication::notify(); keys may wait for a screen reader as Qt alone makes them wait "
+                     "(checked on Qt 6.4, see docs/qt-internals.md)");
+        }
+        return false;
+    }
+
+private:
+    bool warned_ = false;
+};
+
+namespace {
+
+std::unique_ptr<ScreenReaderLink> PlatformLink()
+{
+#ifdef QUIRINDO_HAVE_ATSPI
+    return std::make_unique<AtSpiKeys>();
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+ScreenReaderApplication::ScreenReaderApplication(int& argc, char** argv)
+    : ScreenReaderApplication(argc, argv, PlatformLink())
+{
+}
+
+ScreenReaderApplication::ScreenReaderApplication(int& argc, char** argv, std::unique_ptr<ScreenReaderLink> link)
+    : QApplication(argc, argv), link_(std::move(link))
+{
+    if (link_) {
+        routing_ = std::make_unique<KeyRouting>(*link_);
+        bypassWatch_ = new BypassWatch;
+        bypassWatch_->setParent(this);
+        installEventFilter(bypassWatch_);
+        activeWindow_ = std::make_unique<AccessibleActiveWindow>();
+    }
+}
+
+ScreenReaderApplication::~ScreenReaderApplication() = default;
+
+bool ScreenReaderApplication::notify(QObject* receiver, QEvent* event)
+{
+    // Called on every thread: only the window system's events (on the GUI
+    // thread) are routed.
+    if (routing_ && event->spontaneous()) {
+        if (IsKey(*event)) {
+            bypassWatch_->offered = event;
+        }
+        if (routing_->Route(receiver, event)) {
+            return true;
+        }
+    }
+    return QApplication::notify(receiver, event);
 }
 
 }  // namespace quirindo
-
-#else
-
-namespace quirindo {
-
-void InstallScreenReaderKeys() {}
-
-}  // namespace quirindo
-
-#endif

@@ -6,6 +6,7 @@
 #include "ui/BevelPanel.h"
 #include "ui/DigitFields.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/FocusGuide.h"
 #include "ui/StopwatchDisplay.h"
 #include "ui/StopwatchPace.h"
 
@@ -13,7 +14,6 @@
 #include "platform/AppData.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -22,12 +22,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <type_traits>
 
 namespace quirindo {
 
@@ -36,25 +38,135 @@ TfmZahl* fmZahl = nullptr;
 namespace {
 
 // The full-window pictures: win, loss, legend.
-bool IsOverlayControl(ControlId id)
-{
-    const auto design =
-        std::find_if(WindowDesign.begin(), WindowDesign.end(), [id](const ControlDesign& row) { return row.id == id; });
-    return design != WindowDesign.end() && IsOverlay(design->picture);
-}
+bool IsOverlayControl(ControlId id) { return IsOverlay(DesignOf(id).picture); }
 
 // The labels and static texts that show a text and hold it aside while they
 // are hidden. The stopwatch's display keeps its reading and tells nothing of
 // it while hidden (its accessible interface sees to that).
 bool IsDisplay(ControlId id)
 {
-    return (id.kind == ControlKind::Label || id.kind == ControlKind::StaticText) && id != StaticText(2);
+    return (id.kind == ControlKind::Label || id.kind == ControlKind::StaticText) && id != TimeDisplay;
 }
 
-// Can take the keyboard focus now: shown, enabled, in the window.
-bool CanTakeFocus(const QWidget* widget, const QWidget* window)
+// Makes the control of the member's type (QPushButton, QComboBox,
+// BevelPanel, QLabel, StopwatchDisplay or QTimer) and stores it in the member.
+template <auto Member>
+QObject* Make(TfmZahl& window, QWidget* parent)
 {
-    return widget && widget->isVisibleTo(window) && widget->isEnabled();
+    using Control = std::remove_pointer_t<std::remove_reference_t<decltype(window.*Member)>>;
+    Control* control = nullptr;
+    if constexpr (std::is_same_v<Control, QTimer>) {
+        control = new QTimer(&window);
+    } else {
+        control = new Control(parent);
+    }
+    window.*Member = control;
+    return control;
+}
+
+// Each control of the window's design: the member that holds it and, for a
+// button or a timer, the handler its click or its event runs.
+struct Binding {
+    ControlId id;
+    QObject* (*make)(TfmZahl& window, QWidget* parent);
+    void (TfmZahl::*handler)() = nullptr;
+};
+
+// The id of a control and the maker of its member, e.g. M(Button, 5).
+#define M(kind, n) kind(n), &Make<&TfmZahl::kind##n>
+
+// clang-format off
+// In the order the members are declared.
+const Binding Bindings[] = {
+    {M(Button, 1), &TfmZahl::Button1Click},
+    {M(ComboBox, 1)},
+    {M(ComboBox, 2)},
+    {M(ComboBox, 3)},
+    {M(ComboBox, 4)},
+    {M(Panel, 1)},
+    {M(Panel, 2)},
+    {M(Image, 1)},
+    {M(Image, 2)},
+    {M(Image, 3)},
+    {M(Image, 4)},
+    {M(Button, 2), &TfmZahl::Button2Click},
+    {M(ComboBox, 5)},
+    {M(ComboBox, 6)},
+    {M(ComboBox, 7)},
+    {M(ComboBox, 8)},
+    {M(Panel, 3)},
+    {M(Panel, 4)},
+    {M(Image, 5)},
+    {M(Image, 6)},
+    {M(Image, 7)},
+    {M(Image, 8)},
+    {M(Button, 3), &TfmZahl::Button3Click},
+    {M(ComboBox, 9)},
+    {M(ComboBox, 10)},
+    {M(ComboBox, 11)},
+    {M(ComboBox, 12)},
+    {M(Panel, 5)},
+    {M(Panel, 6)},
+    {M(Image, 9)},
+    {M(Image, 10)},
+    {M(Image, 11)},
+    {M(Image, 12)},
+    {M(Button, 4), &TfmZahl::Button4Click},
+    {M(ComboBox, 13)},
+    {M(ComboBox, 14)},
+    {M(ComboBox, 15)},
+    {M(ComboBox, 16)},
+    {M(Panel, 7)},
+    {M(Panel, 8)},
+    {M(Image, 13)},
+    {M(Image, 14)},
+    {M(Image, 15)},
+    {M(Image, 16)},
+    {M(Button, 5), &TfmZahl::Button5Click},
+    {M(ComboBox, 17)},
+    {M(ComboBox, 18)},
+    {M(ComboBox, 19)},
+    {M(ComboBox, 20)},
+    {M(Panel, 9)},
+    {M(Panel, 10)},
+    {M(Image, 17)},
+    {M(Image, 18)},
+    {M(Image, 19)},
+    {M(Image, 20)},
+    {M(Button, 6), &TfmZahl::Button6Click},
+    {M(Button, 7), &TfmZahl::Button7Click},
+    {M(Label, 2)},
+    {M(Label, 3)},
+    {M(Label, 4)},
+    {M(Label, 5)},
+    {M(Label, 6)},
+    {M(StaticText, 1)},
+    {M(Image, 21)},
+    {M(Image, 22)},
+    {M(Image, 23)},
+    {M(Image, 24)},
+    {M(Image, 25)},
+    {M(Image, 26)},
+    {M(Timer, 1), &TfmZahl::Timer1Timer},
+    {M(Image, 27)},
+    {M(Button, 8), &TfmZahl::Button8Click},
+    {M(Timer, 2), &TfmZahl::Timer2Timer},
+    {M(StaticText, 2)},
+    {M(Button, 9), &TfmZahl::Button9Click},
+    {M(Image, 28)},
+};
+// clang-format on
+
+#undef M
+
+static_assert(std::size(Bindings) == ControlCount);
+
+const Binding& BindingOf(ControlId id)
+{
+    const auto binding =
+        std::find_if(std::begin(Bindings), std::end(Bindings), [id](const Binding& each) { return each.id == id; });
+    assert(binding != std::end(Bindings));
+    return *binding;
 }
 
 }  // namespace
@@ -82,6 +194,8 @@ TfmZahl::TfmZahl(const std::string& appDataFolder, SecondsClock clock, Monotonic
     setAutoFillBackground(true);
     InstallAccessibleInterfaces();
 
+    guide_ = std::make_unique<FocusGuide>(
+        *this, [this](ControlId id) { return widget(id); }, [this] { focusNextChild(); });
     Build();
     stopwatchPace_ = std::make_unique<StopwatchPace>(*Timer2, *StaticText2);
 
@@ -119,8 +233,9 @@ void TfmZahl::Build()
         if (design.parentPanel != 0) {
             parent = widget(Panel(design.parentPanel));
         }
+        const Binding& binding = BindingOf(design.id);
         creating_ = &design;  // a screen reader may ask for it while it is made
-        QObject* control = design.create(*this, parent);
+        QObject* control = binding.make(*this, parent);
         designs_[control] = &design;
         creating_ = nullptr;
         if (auto* field = qobject_cast<QComboBox*>(control)) {
@@ -129,7 +244,7 @@ void TfmZahl::Build()
         }
         control->setObjectName(QString::fromStdString(Name(design.id)));
         controls_[design.id] = control;
-        Configure(design, control);
+        Configure(design, control, binding.handler);
     }
 
     // Pictures and labels are painted on the window's surface, under every
@@ -159,21 +274,20 @@ void TfmZahl::Build()
     widget(tabStops.front()->id)->setFocus();
 }
 
-void TfmZahl::Configure(const ControlDesign& design, QObject* control)
+void TfmZahl::Configure(const ControlDesign& design, QObject* control, void (TfmZahl::*handler)())
 {
     const QString text = QString::fromUtf8(design.text);
 
     if (auto* timer = qobject_cast<QTimer*>(control)) {
         timer->setInterval(design.interval);
         timer->setTimerType(Qt::PreciseTimer);  // the stopwatch keeps pace where the system allows
-        const auto handler = design.handler;
         connect(timer, &QTimer::timeout, this, [this, handler] { (this->*handler)(); });
         return;
     }
 
     auto* widget = static_cast<QWidget*>(control);
     widget->setAccessibleName(AccessibleName(design.id));
-    widget->setAccessibleDescription(AccessibleDescription(design.id));
+    widget->setAccessibleDescription(AccessibleDescription(design.id, text));
     const int offset = design.parentPanel != 0 ? BevelPanel::InnerOffset : 0;
     widget->setGeometry(design.left + offset, design.top + offset, design.width, design.height);
     if (design.font != FontRole::None) {
@@ -189,8 +303,6 @@ void TfmZahl::Configure(const ControlDesign& design, QObject* control)
         button->setDefault(false);
         button->setAutoDefault(true);
         button->setShortcut(ButtonShortcut(design.id));  // acts only while the button is shown and enabled
-        button->installEventFilter(this);                // an announcement goes when the keyboard leaves
-        const auto handler = design.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         break;
     }
@@ -274,7 +386,7 @@ QWidget* TfmZahl::widget(ControlId id) const
 void TfmZahl::SetEnabled(ControlId id, bool enabled)
 {
     if (id.kind == ControlKind::Timer) {
-        if (id == Timer(2)) {
+        if (id == StopwatchTimer) {
             if (enabled) {
                 stopwatchPace_->Start();
             } else {
@@ -300,7 +412,7 @@ void TfmZahl::SetVisible(ControlId id, bool visible)
     if (visible) {
         DecodeWhenShown(id);
     } else if (overlay) {
-        OverlayHiding(id);
+        guide_->PictureHiding(id);
     }
     if (IsDisplay(id)) {
         ShowDisplayText(id, visible);
@@ -308,9 +420,9 @@ void TfmZahl::SetVisible(ControlId id, bool visible)
     control->setVisible(visible);
     TellVisible(control, visible);
     if (visible && overlay) {
-        OverlayShown(control);
+        guide_->PictureShown(id);
     }
-    if (id == StaticText(1)) {
+    if (id == SecretDisplay) {
         UpdateRestartDescription();
     }
 }
@@ -323,45 +435,11 @@ void TfmZahl::ShowDisplayText(ControlId id, bool visible)
 
 QString TfmZahl::displayText(ControlId id) const
 {
-    if (id == StaticText(2)) {
+    if (id == TimeDisplay) {
         return StaticText2->text();
     }
     assert(IsDisplay(id));
     return displayTexts_.at(id);
-}
-
-// A picture covers the board: the keyboard goes to it, so that no hidden
-// control takes keys, and a screen reader reads it out.
-void TfmZahl::OverlayShown(QWidget* overlay)
-{
-    if (focusWidget() != overlay) {
-        focusBeforeOverlay_ = focusWidget();
-    }
-    overlay->setFocus(Qt::OtherFocusReason);
-}
-
-// The board is back (it is shown before its picture goes): after a result
-// the keyboard goes to "Neustart", after the legend back to where it was;
-// else to the first control in tab order that can take it.
-void TfmZahl::OverlayHiding(ControlId overlay)
-{
-    const QWidget* picture = widget(overlay);
-    if (focusWidget() != picture) {
-        return;
-    }
-    QWidget* next = picture == Image27 ? focusBeforeOverlay_.data() : Button7;
-    if (!CanTakeFocus(next, this)) {
-        next = nullptr;
-        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && CanTakeFocus(w, this)) {
-                next = w;
-                break;
-            }
-        }
-    }
-    if (next) {
-        next->setFocus(Qt::TabFocusReason);  // as Tab would: a field's digit selected, ready to be typed over
-    }
 }
 
 // While the secret shows on the board, "Neustart" (where the keyboard is
@@ -369,30 +447,11 @@ void TfmZahl::OverlayHiding(ControlId overlay)
 void TfmZahl::UpdateRestartDescription()
 {
     const QString description =
-        StaticText1->isHidden() ? QString() : RestartDescription(displayTexts_.at(StaticText(1)));
-    if (Button7->accessibleDescription() != description) {
-        Button7->setAccessibleDescription(description);
+        widget(SecretDisplay)->isHidden() ? QString() : RestartDescription(displayTexts_.at(SecretDisplay));
+    QWidget* restart = widget(RestartButton);
+    if (restart->accessibleDescription() != description) {
+        restart->setAccessibleDescription(description);
     }
-}
-
-// `text` becomes the description of `at`, which the keyboard is about to
-// enter, until the keyboard leaves it again (or the next such text): a
-// screen reader tells it with the control's name and role as the keyboard
-// arrives.
-void TfmZahl::AnnounceAt(QWidget* at, const QString& text)
-{
-    EndAnnouncement();
-    announcedAt_ = at;
-    describedBefore_ = at->accessibleDescription();
-    at->setAccessibleDescription(text);
-}
-
-void TfmZahl::EndAnnouncement()
-{
-    if (announcedAt_) {
-        announcedAt_->setAccessibleDescription(describedBefore_);
-    }
-    announcedAt_ = nullptr;
 }
 
 void TfmZahl::DecodeWhenShown(ControlId id)
@@ -432,13 +491,13 @@ void TfmZahl::SetText(ControlId id, const std::string& text)
     case ControlKind::Button: {
         auto* button = static_cast<QPushButton*>(control(id));
         button->setText(value);
-        if (button == Button9) {
-            button->setAccessibleDescription(LevelButtonDescription(value));
+        if (id == LevelButton) {
+            button->setAccessibleDescription(AccessibleDescription(id, value));  // names the level it switches to
         }
         break;
     }
     case ControlKind::StaticText:
-        if (id == StaticText(2)) {
+        if (id == TimeDisplay) {
             StaticText2->setText(value);  // read on request, never told (see Accessibility.h)
             break;
         }
@@ -450,7 +509,7 @@ void TfmZahl::SetText(ControlId id, const std::string& text)
             break;  // held until it is shown
         }
         display->setText(value);
-        if (display == StaticText1) {
+        if (id == SecretDisplay) {
             UpdateRestartDescription();
         }
         break;
@@ -465,7 +524,7 @@ void TfmZahl::CopyPicture(ControlId target, ControlId source)
 {
     auto* mark = static_cast<QLabel*>(control(target));
     mark->setPixmap(static_cast<QLabel*>(control(source))->pixmap());
-    const QString meaning = MarkName(source);
+    const QString meaning = MarkName(KindOfTemplate(source).value());
     if (mark->accessibleName() != meaning) {
         mark->setAccessibleName(meaning);  // a screen reader hears the mark's meaning
     }
@@ -499,96 +558,33 @@ void TfmZahl::Button3Click() { Check(3, &Game::Button3Click); }
 void TfmZahl::Button4Click() { Check(4, &Game::Button4Click); }
 void TfmZahl::Button5Click() { Check(5, &Game::Button5Click); }
 void TfmZahl::Button6Click() { close(); }
-// A new game: the keyboard goes where it was at start, to "Prüfung 1", and
-// a screen reader tells "Neues Spiel" with the level there.
 void TfmZahl::Button7Click()
 {
-    ForgetRowResult();
+    guide_->ForgetRowResult();
     Run(&Game::Button7Click);
-    if (!Button1->isEnabled() || Image25->isVisible() || Image26->isVisible()) {
-        return;  // the new game did not begin
-    }
-    const QString told = NewGameAnnouncement(game_.HardMode());
-    if (Button1->hasFocus()) {
-        Announce(this, told);
-    } else {
-        // Told with the button as the keyboard arrives, in one go.
-        AnnounceAt(Button1, told);
-        Button1->setFocus(Qt::TabFocusReason);
-    }
+    guide_->AfterRestart(game_.HardMode());
 }
 void TfmZahl::Button8Click() { Run(&Game::Button8Click); }
-// A level switch: the level button, where the keyboard is, tells the new
-// level ("Level Schwer") to a screen reader, in the log's words.
 void TfmZahl::Button9Click()
 {
-    ForgetRowResult();
+    guide_->ForgetRowResult();
     const bool wasHard = game_.HardMode();
     Run(&Game::Button9Click);
-    if (game_.HardMode() != wasHard) {
-        Announce(this, LevelAnnouncement(game_.HardMode()));
-    }
+    guide_->AfterLevelSwitch(wasHard, game_.HardMode());
 }
 void TfmZahl::Timer1Timer() { Run(&Game::Timer1Timer); }
 void TfmZahl::Timer2Timer() { Run(&Game::Timer2Timer); }
 
-// The check of row k. While it runs the keyboard stays where it is: Qt would
-// move it on as soon as the check locks the focused field or button, which
-// is before the row's marks are set. Afterwards the window places it.
 void TfmZahl::Check(int k, void (Game::*handler)())
 {
-    checking_ = true;
+    guide_->CheckBegins();
     Run(handler);
-    checking_ = false;
-    PlaceFocusAfterCheck(k);
-}
-
-// When the game goes on, the keyboard goes to the first field of the next
-// row, where the player continues, and that field's description tells the
-// checked row's result: a screen reader announces it with the move. It is
-// described before the focus arrives, so that both are told at once. This
-// is where Qt itself would put the keyboard after a click on the check
-// button (the next field in tab order that is not locked), entered as Tab
-// enters it, so the board looks the same as ever. A check that ends the
-// game has handed the keyboard to the picture over the board; after a
-// check that failed (a field without a digit) nothing is told, and the
-// keyboard moves on from a locked field as Tab would.
-void TfmZahl::PlaceFocusAfterCheck(int k)
-{
-    const QPointer<QWidget> told = rowResultField_;
-    rowResultField_ = nullptr;
-    if (k < game_.LastRow() && widget(Row(k + 1).checkButton)->isEnabled()) {
-        QStringList marks;
-        for (ControlId mark : Row(k).marks) {
-            marks << widget(mark)->accessibleName();
-        }
-        rowResultField_ = widget(Row(k + 1).fields.front());
-        rowResultField_->setAccessibleDescription(RowResultDescription(k, marks));
-        rowResultField_->setFocus(Qt::TabFocusReason);  // its digit selected, ready to be typed over
-    } else if (const QWidget* focused = focusWidget(); focused && !focused->isEnabled()) {
-        focusNextChild();
-    }
-    // The earlier result goes once the keyboard has left its field (a screen
-    // reader tells a change of the focused field's description at once), and
-    // also where the keyboard could not leave it: an inactive window.
-    if (told && told != rowResultField_) {
-        told->setAccessibleDescription(QString());
-    }
-}
-
-// A row's result told no longer holds: the keyboard has left its field, or
-// a restart or level switch begins anew.
-void TfmZahl::ForgetRowResult()
-{
-    if (rowResultField_) {
-        rowResultField_->setAccessibleDescription(QString());
-    }
-    rowResultField_ = nullptr;
+    guide_->CheckEnded(k, game_.LastRow());
 }
 
 bool TfmZahl::focusNextPrevChild(bool next)
 {
-    if (checking_) {
+    if (guide_->HoldsKeyboard()) {
         return true;  // the check places the keyboard when it is done
     }
     return QWidget::focusNextPrevChild(next);
@@ -608,39 +604,19 @@ bool TfmZahl::event(QEvent* event)
 
 bool TfmZahl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && watched == announcedAt_) {
-        const QWidget* now = QApplication::focusWidget();
-        if (now && now != watched && now->window() == this) {
-            EndAnnouncement();
-        }
-    }
-
-    // A row's result is told once, when the keyboard arrives in the field
-    // after the check; it goes when the keyboard leaves for another control
-    // of the window, but not for the field's own list or another window.
-    if (event->type() == QEvent::FocusOut && watched == rowResultField_) {
-        const QWidget* now = QApplication::focusWidget();
-        if (now && now != watched && now->window() == this) {
-            ForgetRowResult();
-        }
-    }
-
     // Return or Enter in a digit field presses its row's check button, as a
     // click would, when the button could be clicked.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            for (int k = 1; k <= RowCount; ++k) {
-                const BoardRow row = Row(k);
-                if (std::any_of(row.fields.begin(), row.fields.end(),
-                                [&](ControlId field) { return control(field) == watched; })) {
-                    auto* check = static_cast<QPushButton*>(widget(row.checkButton));
-                    if (check->isVisible() && check->isEnabled()) {
-                        check->click();
-                        return true;
-                    }
-                }
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const ControlDesign* design = designOf(watched);
+        const std::optional<RowPlace> place = design ? PlaceOf(design->id) : std::nullopt;
+        if (enter && place && place->part == RowPart::DigitField) {
+            auto* check = static_cast<QPushButton*>(widget(Row(place->row).checkButton));
+            if (check->isVisible() && check->isEnabled()) {
+                check->click();
+                return true;
             }
         }
     }

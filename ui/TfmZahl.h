@@ -3,7 +3,9 @@
 // under their design names, implements the control operations through which
 // the game reaches them and the log through which it writes, owns the Game,
 // and binds the controls' events to the game's handlers. Every handler runs
-// through the one error boundary (ErrorDisplay.h).
+// through the one error boundary (ErrorDisplay.h); where the keyboard goes
+// after a handler, and what a screen reader is told with it, is the
+// FocusGuide's.
 #pragma once
 
 #include "game/Game.h"
@@ -12,7 +14,7 @@
 #include "ui/WindowDesign.h"
 
 #include <QPixmap>
-#include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <chrono>
@@ -29,6 +31,7 @@ class QTimer;
 namespace quirindo {
 
 class BevelPanel;
+class FocusGuide;
 class StopwatchDisplay;
 class StopwatchPace;
 
@@ -39,7 +42,7 @@ inline std::int64_t SystemSeconds() { return static_cast<std::int64_t>(std::time
 // stopwatch: it never jumps with the calendar time.
 inline std::chrono::nanoseconds SystemMonotonic() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
-class TfmZahl : public QWidget, public GameWindow, public GameLog {
+class TfmZahl : public QWidget, public GameWindow, public GameLog, public DesignedWindow {
     Q_OBJECT
 public:
     // Builds the window from its design and fixes LogFileName in the user's
@@ -99,7 +102,7 @@ public:
 
     // The design of a control of the window's design, while it is made too;
     // null for anything else (a part of a control, such as a field's list).
-    const ControlDesign* designOf(const QObject* control) const;
+    const ControlDesign* designOf(const QObject* control) const override;
 
     // The text of a label or static text, also while it is hidden: a hidden
     // display holds its text aside and shows (and tells a screen reader)
@@ -192,34 +195,24 @@ protected:
 
 private:
     void Build();
-    void Configure(const ControlDesign& design, QObject* control);
+    void Configure(const ControlDesign& design, QObject* control, void (TfmZahl::*handler)());
     void Run(void (Game::*handler)());
     void Check(int k, void (Game::*handler)());
-    void PlaceFocusAfterCheck(int k);
-    void ForgetRowResult();
     void ShowDisplayText(ControlId id, bool visible);
-    void OverlayShown(QWidget* overlay);
-    void OverlayHiding(ControlId overlay);
     void UpdateRestartDescription();
-    void AnnounceAt(QWidget* at, const QString& text);
-    void EndAnnouncement();
+    void DecodeWhenShown(ControlId id);  // an overlay's or the cover's picture, at its first showing
 
     Game game_;
     std::map<ControlId, QObject*> controls_;
     std::map<const QObject*, const ControlDesign*> designs_;
     const ControlDesign* creating_ = nullptr;       // the design of the control being made
     std::unique_ptr<StopwatchPace> stopwatchPace_;  // runs Timer2
-    void DecodeWhenShown(ControlId id);             // an overlay's or the cover's picture, at its first showing
+    std::unique_ptr<FocusGuide> guide_;             // the keyboard and what a screen reader is told with it
 
     std::map<Picture, QPixmap> pictures_;        // the marks' pictures
     std::map<ControlId, Picture> undecoded_;     // overlays and cover not yet shown
     std::map<ControlId, QString> displayTexts_;  // labels and static texts: the text shown, or held while hidden
-    QPointer<QWidget> focusBeforeOverlay_;       // where the keyboard was when a picture covered the board
-    QPointer<QWidget> rowResultField_;           // the digit field whose description tells a checked row's result
-    QPointer<QWidget> announcedAt_;              // the control whose description tells an announcement
-    QString describedBefore_;                    // its description before the announcement
     bool activated_ = false;                     // FormActivate has run
-    bool checking_ = false;                      // a row's check is running
     bool closeQueried_ = false;                  // FormCloseQuery has run
     bool unattended_ = false;                    // CloseUnattended has begun
 };

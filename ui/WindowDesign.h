@@ -3,6 +3,10 @@
 // the order the window creates them. The order decides the stacking: of one
 // parent, later controls lie above earlier ones, and every windowed control
 // (button, digit field, panel, static text) above every picture and label.
+// What each control is for (a digit field of row 2, the legend, the level
+// button) is said once, by its id, in game/Controls.h; the window that holds
+// the controls under their design names (TfmZahl) binds each id to its member
+// and its handler.
 #pragma once
 
 #include "game/Controls.h"
@@ -20,8 +24,6 @@ class QObject;
 class QWidget;
 
 namespace quirindo {
-
-class TfmZahl;
 
 // The pictures of the window, each loaded once with it.
 enum class Picture { None, QuestionMark, LightBulb, RedCross, OkDisc, Win, Loss, Legend, Cover };
@@ -45,9 +47,6 @@ enum class Input { Enabled, Disabled, None };
 
 struct ControlDesign {
     ControlId id;
-    // Creates the control (QPushButton, QComboBox, BevelPanel, QLabel or
-    // QTimer, after the type of its member) and stores it in its member.
-    QObject* (*create)(TfmZahl& window, QWidget* parent);
     int parentPanel;               // 0: the window's client area; else the mark panel Panel<n>
     int left, top, width, height;  // pixels; marks relative to the panel's inner area
     const char* text;              // caption or field text (UTF-8); empty for none
@@ -55,9 +54,8 @@ struct ControlDesign {
     FontRole font;
     bool visible;
     Input input;
-    int tabOrder;                // position among the windowed controls; -1: none
-    void (TfmZahl::*handler)();  // click of a button, timer event of a timer
-    int interval;                // timers: milliseconds; 0 for every other control
+    int tabOrder;  // position among the windowed controls; -1: none
+    int interval;  // timers: milliseconds; 0 for every other control
     // What assistive technology is told the control is: a picture, the
     // heading, a text display, the stopwatch's status bar, a digit field;
     // Qt's own roles for the buttons and panels; none for a timer.
@@ -69,15 +67,27 @@ constexpr int ControlCount = 76;
 // All controls in creation order.
 extern const std::array<ControlDesign, ControlCount> WindowDesign;
 
+// The row of `id` in WindowDesign.
+const ControlDesign& DesignOf(ControlId id);
+
+// A window built from WindowDesign. It tells which row of the design each of
+// its controls was made from, also while the control is being made (a screen
+// reader may ask for it then); null for anything else, such as a part of a
+// control (a digit field's list).
+class DesignedWindow {
+public:
+    virtual const ControlDesign* designOf(const QObject* control) const = 0;
+
+protected:
+    ~DesignedWindow() = default;
+};
+
 // The window's client area, in pixels.
 constexpr int ClientWidth = 616;
 constexpr int ClientHeight = 487;
 
 // "Quirindo", 105 blanks, "Marlwick".
 QString WindowCaption();
-
-// The application's title: its name and the caption of every error box.
-inline constexpr const char* ApplicationTitle = "Tessaro";
 
 // Typeface, pixel height, weight and colour of a font of the font table.
 // The typefaces list the system's font first and the embedded stand-in

@@ -2,6 +2,7 @@
 // The program's entry: the application "Tessaro" with its one main window.
 #include "ui/Desktop.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/FrameTransport.h"
 #include "ui/ProgramEnd.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenReaderKeys.h"
@@ -29,19 +30,23 @@ int main(int, char* argv[])
     // so options such as -reverse or -style change nothing. Qt's environment
     // variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...) still apply.
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+#ifndef QUIRINDO_QT_FRAME_TRANSPORT  // defined only for the benchmark's build that keeps Qt's own
+    ChooseFrameTransport();
+#endif
+    // Keys and mouse buttons pass the screen reader's routing before any
+    // event filter (ui/ScreenReaderKeys.h).
+    ScreenReaderApplication application(qtArgc, argv);
     // Start-up errors are shown in the error box like a handler's; the
     // program then ends, and returns 0 either way.
     RunHandler(nullptr, [] {
         // The title "Tessaro" is the caption of every error box; the
         // application's name is its id, which the desktop knows it by.
         SetApplicationId();
-        InstallScreenReaderKeys();
         QTranslator qtTexts;
         LoadQtTranslations(qtTexts);
         auto window = std::make_unique<TfmZahl>();
         fmZahl = window.get();
-        ProgramEnd end(*window);
+        ProgramEnd end(*window, [&window] { window->CloseUnattended(); });
         PublishDesktopFileName(*window);
         window->show();
         // Without a window manager (Xvfb) a new window is never active by

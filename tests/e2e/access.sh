@@ -7,11 +7,14 @@
 # area (not the frame) is centred; atspi.py then plays a won and a lost game
 # by keyboard alone, reading the tree and the announcements over AT-SPI;
 # Alt+F4 closes the program through the window manager, and the log holds
-# the start, the help, the summary and the end lines.
-# Usage: access.sh PROGRAM OUTPUT_FOLDER
+# the start, the help, the summary and the end lines. The program's monotonic
+# clock can be held still (HOLD_CLOCK_LIBRARY, tests/e2e/HoldClock.cpp), so
+# that a picture over the board stays up while atspi.py reads the window.
+# Usage: access.sh PROGRAM OUTPUT_FOLDER HOLD_CLOCK_LIBRARY
 set -euo pipefail
 program=$1
 out=$2
+hold_clock=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 mkdir -p "$out"
@@ -31,8 +34,9 @@ e2e_start_accessibility_bus
 e2e_start_window_manager "$here/openbox-rc.xml"
 
 # With accessibility on, Qt asks the buses at start-up before it shows the
-# window.
-E2E_PROGRAM_ARGS=-reverse e2e_start_program "$program"
+# window. The clock stands while the file QUIRINDO_HOLD_CLOCK exists.
+export QUIRINDO_HOLD_CLOCK="$E2E_TMP/hold-clock"
+E2E_PRELOAD=$hold_clock E2E_PROGRAM_ARGS=-reverse e2e_start_program "$program"
 
 # The client area is centred on the 1280 x 1024 screen; the frame lies around it.
 e2e_wait "$E2E_TIMEOUT" eval 'xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="' \

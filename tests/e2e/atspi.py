@@ -12,18 +12,30 @@ them as the row's result; nothing readable holds the secret until the board
 shows it; each picture over the board is announced and hands the focus
 back; a new game is told by "Prüfung 1", where the keyboard goes, and a
 level switch as a notification; the window is not mirrored by a -reverse
-on the command line. (That
-keys during a picture reach nothing is checked by the window's own tests,
-which end the picture when they choose: here it ends after three seconds of
-real time, which a busy machine can spend before the keys arrive.)
+on the command line. (That keys during a picture reach nothing is checked by
+the window's own tests, which end the picture when they choose.)
+
+A picture covers the board for three seconds of the program's monotonic
+clock, which a busy machine can spend reading the tree once. Under the
+legend the game goes on, and the secret is hidden whether the legend is
+still up when the reading ends or not. A result picture ends the game, and
+the board that comes back shows the secret: so the program's clock is held
+still from the keys that end the game until the tree has been read under
+the picture (QUIRINDO_HOLD_CLOCK names the file whose existence holds it,
+see tests/e2e/HoldClock.cpp), and then goes on. (Those keys reach the
+check button directly; F1 presses "Hilfe" as a shortcut, which shows the
+button pressed for 100 ms of the same clock before it clicks.)
 
 Every wait is for a condition, bounded in seconds of real time (WAIT), and
 generous: a busy machine can be ten times slower than a quiet one.
 Prints what was announced. Needs DISPLAY, the session bus with the
-accessibility bus started, and the program running; the clock is frozen, so
-the secret is 8699.
+accessibility bus started, and the program running with its clock held
+through QUIRINDO_HOLD_CLOCK; the calendar clock is frozen, so the secret is
+8699.
 Usage: atspi.py
 """
+import contextlib
+import os
 import subprocess
 import sys
 import time
@@ -105,17 +117,23 @@ def readable(app):
     return [(n.get_role_name(), n.get_name(), n.get_description(), text_of(n)) for n in nodes(app)]
 
 
-def secret_not_readable(app, when, picture=None):
-    """Nothing readable holds the secret. With `picture` (a name), this is
-    checked while that picture covers the board: a reading of the tree that
-    ends after the picture has gone (three seconds of real time, which a
-    busy machine can spend reading) proves nothing and is not counted."""
+def secret_not_readable(app, when):
+    """Nothing readable holds the secret."""
     found = [entry for entry in readable(app) if any(SECRET in part for part in entry)]
-    if found and picture is not None and not showing(app, picture):
-        print('(not checked while "%s" showed: it had gone by the end of the reading)' % picture)
-        return
     if found:
         fail("the secret is readable %s: %r" % (when, found))
+
+
+@contextlib.contextmanager
+def clock_held():
+    """The program's monotonic clock stands still inside (its timers wait,
+    the picture over the board among them), and goes on afterwards."""
+    hold = os.environ["QUIRINDO_HOLD_CLOCK"]
+    open(hold, "w").close()
+    try:
+        yield
+    finally:
+        os.remove(hold)
 
 
 def showing(app, name):
@@ -149,13 +167,19 @@ def told(row, meanings):
     wait_for("row %d's result told" % row, lambda: (last_announced()[0], last_announced()[2]) == expected)
 
 
-def picture(app, trigger, name, focus_after):
-    """The keys `trigger` cover the board with a picture: it is announced;
-    then the focus goes to `focus_after` (a name) and that is announced."""
+def picture(app, trigger, name, focus_after, result=False):
+    """The keys `trigger` cover the board with a picture: it is announced,
+    and nothing readable holds the secret while it shows (a `result` picture
+    is held up by the program's clock, held still, for as long as the
+    reading takes); then the focus goes to `focus_after` (a name) and that
+    is announced."""
     start = len(announced)
-    keys(*trigger)
-    wait_for('"%s" announced' % name, lambda: announced_since(start, name))
-    secret_not_readable(app, 'while "%s" shows' % name, picture=name)
+    with clock_held() if result else contextlib.nullcontext():
+        keys(*trigger)
+        wait_for('"%s" announced' % name, lambda: announced_since(start, name))
+        secret_not_readable(app, 'while "%s" shows' % name)
+        if result and not showing(app, name):
+            fail('"%s" went while the clock was held' % name)
     shown = next(i for i in range(start, len(announced)) if announced[i][0] == name)
     wait_for('"%s" announced after "%s"' % (focus_after, name), lambda: announced_since(shown + 1, focus_after))
 
@@ -218,7 +242,7 @@ def main():
         fail("the legend's lines: %r" % (legend[2],))
 
     # Row 2 wins: "Richtig", then "Neustart" tells the secret.
-    picture(app, ["8", "Tab", "6", "Tab", "9", "Tab", "9", "Return"], "Richtig", "Neustart")
+    picture(app, ["8", "Tab", "6", "Tab", "9", "Tab", "9", "Return"], "Richtig", "Neustart", result=True)
     wait_for('"Neustart" telling the secret after the win',
              lambda: (last_announced()[0], last_announced()[2]) == ("Neustart", "Gesuchte Zahl: " + SECRET))
     shown = [text_of(n) for n in nodes(app) if n.get_name() == "Gesuchte Zahl"]
@@ -239,7 +263,7 @@ def main():
         keys(*guess)
         wait_for("the marks of row %d" % row, lambda: marks(app, row) == [ABSENT] * 4)
         told(row, [ABSENT] * 4)
-    picture(app, guess, "Falsch !!", "Neustart")
+    picture(app, guess, "Falsch !!", "Neustart", result=True)
 
     # A new game again; then the level switch (possible before a game's
     # first check), told by the window whatever has the keyboard.

@@ -39,6 +39,24 @@ e2e_fail() {
     exit 1
 }
 
+# e2e_skip REASON: the test cannot run here. Says why and ends with 77, which
+# CTest counts as skipped (quirindo_e2e_test); ./check lists it with the reason.
+e2e_skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# e2e_retried TEXT: the script started something once more that failed for
+# a reason of the harness, not of the test (said in TEXT); recorded in the
+# gate's folder (E2E_GATE), where ./check finds it, and said on the output.
+e2e_retried() {
+    echo "HARNESS: $*"
+    if [ -n "${E2E_GATE:-}" ]; then
+        mkdir -p "$E2E_GATE"
+        echo "$(basename "${E2E_EVIDENCE:-$0}"): $*" >>"$E2E_GATE/retries"
+    fi
+}
+
 # Keeps what shows why a check failed in E2E_EVIDENCE (emptied first).
 e2e_keep_evidence() {
     [ -n "$E2E_EVIDENCE" ] || return 0
@@ -98,10 +116,12 @@ e2e_cleanup() {
     return 0
 }
 
-# e2e_stop PID: ends a process the script started: SIGTERM, and SIGKILL if
-# it is still there after 10 s (Orca was seen to spin after SIGTERM).
+# e2e_stop PID: ends a process the script started: SIGTERM (and SIGCONT, for
+# one a test stopped), and SIGKILL if it is still there after 10 s (Orca was
+# seen to spin after SIGTERM).
 e2e_stop() {
     kill "$1" 2>/dev/null || return 0
+    kill -CONT "$1" 2>/dev/null || true
     e2e_wait 10 e2e_gone "$1" || kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
@@ -123,28 +143,70 @@ e2e_wait() {
     done
 }
 
+# Starts a private session bus (ended at cleanup); exports
+# DBUS_SESSION_BUS_ADDRESS. The accessibility bus's launcher is a D-Bus
+# service of it: the first call to org.a11y.Bus starts it. The services it
+# starts keep their settings in memory: the launcher reads IsEnabled and
+# ScreenReaderEnabled from the user's GSettings (toolkit-accessibility,
+# screen-reader-enabled) and stores them there when a client sets them, which
+# would switch the desktop's accessibility on for the machine's user and
+# carry over into the next test.
+e2e_start_session_bus() {
+    local bus
+    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (Debian package dbus-daemon)"
+    command -v dbus-send >/dev/null || e2e_fail "dbus-send is missing (Debian package dbus-bin)"
+    bus=$(GSETTINGS_BACKEND=memory dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    E2E_STOP_PIDS+=("$(sed -n 2p <<<"$bus")")
+}
+
 # Starts a private session bus with the accessibility bus and its registry
 # on it (Qt does not start the accessibility bus, and without it reports no
 # accessibility at all), and switches Qt's accessibility on for the program.
 # Needs E2E_TMP (e2e_start_x); both buses end at cleanup.
 e2e_start_accessibility_bus() {
-    local bus a11y launcher
-    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (Debian package dbus-daemon)"
-    command -v dbus-send >/dev/null || e2e_fail "dbus-send is missing (Debian package dbus-bin)"
-    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-    E2E_STOP_PIDS+=("$(sed -n 2p <<<"$bus")")
-    a11y=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
+    e2e_start_session_bus
+    e2e_accessibility_bus_started
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# After the accessibility bus's launcher has started (a call to org.a11y.Bus
+# starts it): waits for the bus and its registry, sets E2E_A11Y_BUS to the
+# bus's address, and ends the launcher (and with it the bus and the
+# registry) at cleanup.
+E2E_A11Y_BUS=""
+e2e_accessibility_bus_started() {
+    local launcher
+    E2E_A11Y_BUS=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress) \
         || e2e_fail "the accessibility bus did not start"
-    a11y=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$a11y")
+    E2E_A11Y_BUS=$(sed -n 's/^ *string "\(.*\)"$/\1/p' <<<"$E2E_A11Y_BUS")
     # The registry too, before the program asks it (a first start can be slow).
-    dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+    dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
         org.a11y.atspi.Registry.GetRegisteredEvents >/dev/null || e2e_fail "the AT-SPI registry did not start"
-    # The bus's launcher ends the accessibility bus and registry with it.
     launcher=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | awk '/uint32/ {print $2}')
     [ -n "$launcher" ] && E2E_STOP_PIDS+=("$launcher")
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The process id of the AT-SPI registry (at-spi2-registryd) on E2E_A11Y_BUS.
+e2e_registry_pid() {
+    dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '/uint32/ {print $2}'
+}
+
+# Whether the program has joined the registry: one of the accessible
+# applications that are children of AT-SPI's root (the desktop) is its
+# process.
+e2e_program_joined_registry() {
+    local name
+    for name in $(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry \
+        /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren 2>/dev/null \
+        | sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+        [ "$(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')" \
+            = "$E2E_PROGRAM_PID" ] && return 0
+    done
+    return 1
 }
 
 # Starts Xvfb on a free display it picks itself; exports DISPLAY.
@@ -243,7 +305,8 @@ e2e_faketime_library() {
 # nohup, if given) with a fresh home and application-data folder (Marlwick
 # created, unless E2E_NO_LOG_FOLDER=1) and the clock frozen at E2E_SECOND, and
 # finds its window. Its standard output and error go to E2E_OUTPUT. The words
-# of E2E_PROGRAM_ARGS, if set, are its command line.
+# of E2E_PROGRAM_ARGS, if set, are its command line; E2E_PRELOAD, if set, is
+# preloaded into it before libfaketime.
 e2e_start_program() {
     local program locale=C.UTF-8 run
     # By its full path: a sanitizer build with libfaketime preloaded was seen
@@ -258,7 +321,7 @@ e2e_start_program() {
     locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && locale=de_DE.UTF-8
     env -u XDG_RUNTIME_DIR HOME="$run/home" XDG_DATA_HOME="$run/data" \
         LC_ALL="$locale" TZ=UTC QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$E2E_SCALE" \
-        LD_PRELOAD="$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
+        LD_PRELOAD="${E2E_PRELOAD:+$E2E_PRELOAD:}$(e2e_faketime_library)" FAKETIME_FMT=%s FAKETIME="$E2E_SECOND" \
         FAKETIME_DONT_FAKE_MONOTONIC=1 \
         "$@" "$program" ${E2E_PROGRAM_ARGS:-} >"$E2E_OUTPUT" 2>&1 &
     E2E_PROGRAM_PID=$!

@@ -20,9 +20,14 @@ debug output (ORCA_LOG):
   or "Level Leicht";
 - the secret is never spoken before its game ends.
 
+With ORCA_RESTART=1, Orca is ended and started again after row 1 of the
+first game: this script prints "restart Orca" and reads the new Orca's debug
+file from its input (orca.sh does the restart); the new Orca must present
+the field that has the keyboard without a key pressed.
+
 Every wait is for an utterance, bounded in seconds of real time (WAIT). The
 clock is frozen, so the secret is 8699. Prints the utterances of the steps
-that the report quotes. Usage: orca.py
+that the report quotes. Usage: orca-play.py
 """
 import os
 import re
@@ -39,7 +44,7 @@ UNCHECKED = "noch nicht geprüft"
 READING = re.compile(r"\d+,\d\d s")
 KEY_ECHO = re.compile(r"(Tab|Umschalt links|Enter|\d) ")
 
-LOG = os.environ["ORCA_LOG"]
+log = os.environ["ORCA_LOG"]  # the running Orca's debug file
 UTTERANCE = re.compile(r"^\S+ - SPEECH OUTPUT: '(.*?)'\s*(?:\{.*|\[.*|voice=.*)?$")
 
 spoken = []  # every utterance so far, in order
@@ -52,9 +57,9 @@ def read_log():
     utterance that spans lines (a text with line breaks) counts by its
     first line."""
     global _read
-    with open(LOG, encoding="utf-8", errors="replace") as log:
-        log.seek(_read)
-        text = log.read()
+    with open(log, encoding="utf-8", errors="replace") as debug:
+        debug.seek(_read)
+        text = debug.read()
     complete = text[: text.rfind("\n") + 1]
     _read += len(complete.encode("utf-8", errors="replace"))
     for line in complete.splitlines():
@@ -109,6 +114,19 @@ def step(what, first, last):
     steps.append((what, spoken[first:last + 1]))
 
 
+def restart_orca():
+    """Has orca.sh end Orca and start it again; then reads the new Orca's
+    debug file. Returns the index of its first utterance."""
+    global log, _read
+    read_log()
+    print("restart Orca", flush=True)
+    log = sys.stdin.readline().strip()
+    if not log:
+        fail("orca.sh did not start Orca again")
+    _read = 0
+    return len(spoken)
+
+
 def enter_field(row, position, mark):
     """After Tab into a field: its name and role, then its digit, once, and
     no word of a selection."""
@@ -156,6 +174,7 @@ def game_over(mark):
 def main():
     read_log()
     start = said("Prüfung 1 Druckknopf", 0)
+    step("at the start", 0, start)
 
     # The window's title (Insert+KP_Enter).
     mark = keys("Insert+KP_Enter")
@@ -176,6 +195,11 @@ def main():
     step("entering a field", mark - 6, mark - 1)
     at = result_told(1, [ELSEWHERE, ELSEWHERE, ELSEWHERE, EXACT], mark)
     step("row 1 checked", mark, at)
+    if os.environ.get("ORCA_RESTART") == "1":
+        mark = restart_orca()
+        at = said("Zeile 2, Stelle 1 Kombinationsfeld", mark)
+        wait_for("the field's digit", lambda new: new[0] if new else None, at + 1)
+        step("Orca started again", mark, at + 1)
     mark = guess(2, "1234", first_by_tab=False)
     result_told(2, [ABSENT] * 4, mark)
     mark = guess(3, "1234", first_by_tab=False)

@@ -83,7 +83,7 @@ win_run() {
     shift
     timeout "${WIN_LIMIT:-600}" "$wine" "$@" >"$E2E_TMP/$name.out" 2>&1 </dev/null || status=$?
     if [ "$status" -ne 0 ] && grep -qE "$not_started" "$E2E_TMP/$name.out"; then
-        echo "HARNESS: Wine did not start $name (status $status: $(grep -E "$not_started" "$E2E_TMP/$name.out" | head -n1)); starting it once more"
+        e2e_retried "Wine did not start $name (status $status: $(grep -E "$not_started" "$E2E_TMP/$name.out" | head -n1)); starting it once more"
         status=0
         timeout "${WIN_LIMIT:-600}" "$wine" "$@" >"$E2E_TMP/$name.out" 2>&1 </dev/null || status=$?
     fi

@@ -6,7 +6,9 @@
 // writing gives these same bytes: appended in place where the old bytes stay
 // as they are, or replaced through an unnamed or a named new file, read in
 // blocks of any size. The line-end check and the normalising stream, fed in
-// pieces, agree with the same reference.
+// pieces, agree with the same reference. Where the file system offers no
+// lock, the line is appended in place to the old bytes as they are, after
+// CR LF where their last line has no end.
 // Input: the first byte picks the block size (1 to 256), the rest is the log.
 #include "log/ActivityLog.h"
 #include "log/LogLines.h"
@@ -151,9 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool alwaysReplace;
         bool namedFile;
         std::size_t blockSize;
+        bool locks = true;  // false: as on a file system without locks
     };
+    const bool endsLine = old.empty() || old.back() == '\r' || old.back() == '\n';
     for (const Way& way : {Way{false, false, 64 * 1024}, Way{false, false, blockSize}, Way{true, false, blockSize},
-                           Way{true, true, blockSize}}) {
+                           Way{true, true, blockSize}, Way{true, false, blockSize, false}}) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(old.data(), static_cast<std::streamsize>(old.size()));
         const ino_t inode = InodeOf(path);
@@ -162,15 +166,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         services.formats = &format;
         services.file.alwaysReplace = way.alwaysReplace;
         services.file.blockSize = way.blockSize;
-        if (way.namedFile) {
-            services.file.refuses = [](quirindo::LogStep step) { return step == quirindo::LogStep::unnamedFile; };
-        }
+        services.file.refuses = [way](quirindo::LogStep step) {
+            return (way.namedFile && step == quirindo::LogStep::unnamedFile) ||
+                   (!way.locks && step == quirindo::LogStep::lock);
+        };
         std::string logText = kMessage;
         try {
             quirindo::WriteLog(path, logText, services);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "log write: %s\n", error.what());
             Fail("WriteLog failed");
+        }
+        if (!way.locks) {
+            if (ReadBytes(path) != std::string(old) + (endsLine ? "" : "\r\n") + kLine) {
+                Fail("without locks, the log holds other bytes than its old ones and the new line");
+            }
+            if (InodeOf(path) != inode) {
+                Fail("without locks, the log was replaced");
+            }
+            continue;
         }
         if (ReadBytes(path) != saved + kLine) {
             Fail("the log holds other bytes than its old content normalised and the new line");

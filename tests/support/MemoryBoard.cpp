@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/MemoryBoard.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace quirindo {
@@ -14,15 +15,15 @@ MemoryBoard::MemoryBoard()
     const char* captions[] = {"Prüfung 1", "Prüfung 2", "Prüfung 3", "Prüfung 4", "Prüfung 5",
                               "ENDE",      "Neustart",  "Hilfe",     "Schwer"};
     for (int n = 1; n <= 9; ++n) controls_[Button(n)] = {true, true, captions[n - 1], {}};
-    for (int n = 2; n <= 5; ++n) controls_[Button(n)].enabled = false;
-    controls_[Button(7)].enabled = false;
+    for (int k = 2; k <= RowCount; ++k) controls_[Row(k).checkButton].enabled = false;
+    controls_[RestartButton].enabled = false;
     for (int n = 1; n <= 10; ++n) controls_[Panel(n)] = {true, true, "", {}};
     for (int n = 2; n <= 5; ++n) controls_[Label(n)] = {false, true, "Label" + std::to_string(n), {}};
-    controls_[Label(6)] = {true, true, "Quirindo", {}};
-    controls_[StaticText(1)] = {false, true, "8888", {}};
-    controls_[StaticText(2)] = {true, true, "0,00 s", {}};
-    controls_[Timer(1)] = {false, false, "", {}};
-    controls_[Timer(2)] = {false, false, "", {}};
+    controls_[Heading] = {true, true, "Quirindo", {}};
+    controls_[SecretDisplay] = {false, true, "8888", {}};
+    controls_[TimeDisplay] = {true, true, "0,00 s", {}};
+    controls_[OverlayTimer] = {false, false, "", {}};
+    controls_[StopwatchTimer] = {false, false, "", {}};
 }
 
 namespace {
@@ -73,11 +74,8 @@ void MemoryBoard::CopyPicture(ControlId target, ControlId source)
 
 TMarkKind MemoryBoard::Mark(ControlId mark) const
 {
-    const ControlId picture = State(mark).picture;
-    for (TMarkKind kind : {mkUnchecked, mkElsewhere, mkAbsent, mkExact}) {
-        if (picture == TemplateOf(kind)) {
-            return kind;
-        }
+    if (const std::optional<TMarkKind> kind = KindOfTemplate(State(mark).picture)) {
+        return *kind;
     }
     throw std::logic_error(Name(mark) + " holds no mark");
 }
