@@ -472,7 +472,6 @@ private:
         XFlush(display_);
     }
 
-
     // The CPU time of the program and of the X server over one repaint.
     struct RepaintCost {
         std::vector<double> ms, cpu, server, total;

@@ -228,8 +228,13 @@ e2e_wait "$E2E_TIMEOUT" setup_shows header-100.bmp "230x80+$((setup_width - 230)
     || e2e_fail "the setup's header does not show assets/installer/header-100.bmp"
 import -window "$setup_window" "$out/windows-setup-licence.png" 2>/dev/null
 setup_keys Return
-e2e_wait "$E2E_TIMEOUT" setup_shows finish-100.bmp 200x330+0+0 \
+# The finish page comes after the whole installation (50 MB unpacked: 9 s on
+# a quiet machine, 96 s beside stress-ng --cpu 2 on a busy one), bounded as
+# the setup is.
+started=$SECONDS
+e2e_wait 600 setup_shows finish-100.bmp 200x330+0+0 \
     || e2e_fail "no finish page with assets/installer/finish-100.bmp"
+echo "Installed on screen: the finish page came $((SECONDS - started)) s after \"Annehmen\""
 import -window "$setup_window" "$out/windows-setup-finish.png" 2>/dev/null
 [ -d "$appdata/Marlwick" ] || e2e_fail "the installer did not create %APPDATA%\\Marlwick of the user who installs"
 rm -r "$appdata/Marlwick"
@@ -310,7 +315,8 @@ for answer in ControlType=50032 "Name=$caption" ClassName=quirindo::TfmZahl; do
     tr -d '\r' <"$E2E_TMP/uia.out" | grep -qxF "$answer" \
         || e2e_fail "UI Automation did not answer $answer: $(cat "$E2E_TMP/uia.out")"
 done
-echo "PASS: UI Automation's root: control type 50032 (window), the caption, class quirindo::TfmZahl"
+echo "PASS: UI Automation's root: control type 50032 (window), the caption, class quirindo::TfmZahl; it answered:"
+tr -d '\r' <"$E2E_TMP/uia.out" | sed 's/^/    /'
 
 # Row 1 by keyboard, rows 2 and 3 by mouse; then the board as docs/board.png
 # shows it on Linux.
