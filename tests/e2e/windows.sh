@@ -228,11 +228,11 @@ e2e_wait "$E2E_TIMEOUT" setup_shows header-100.bmp "230x80+$((setup_width - 230)
     || e2e_fail "the setup's header does not show assets/installer/header-100.bmp"
 import -window "$setup_window" "$out/windows-setup-licence.png" 2>/dev/null
 setup_keys Return
-# The finish page comes after the whole installation (50 MB unpacked: 9 s on
-# a quiet machine, 96 s beside stress-ng --cpu 2 on a busy one), bounded as
-# the setup is.
+# The finish page comes after the whole installation, 50 MB unpacked: 10 s
+# on a quiet machine, up to 96 s beside stress-ng --cpu 2 on a busy one. So
+# its own bound, thrice that, which keeps a failure inside CTest's limit.
 started=$SECONDS
-e2e_wait 600 setup_shows finish-100.bmp 200x330+0+0 \
+e2e_wait 300 setup_shows finish-100.bmp 200x330+0+0 \
     || e2e_fail "no finish page with assets/installer/finish-100.bmp"
 echo "Installed on screen: the finish page came $((SECONDS - started)) s after \"Annehmen\""
 import -window "$setup_window" "$out/windows-setup-finish.png" 2>/dev/null
