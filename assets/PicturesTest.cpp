@@ -225,6 +225,20 @@ private slots:
         QTest::newRow("win 2x") << "win@2x.jpg" << Encoding::Jpeg << QSize(1248, 1042) << 192;
         QTest::newRow("loss 2x") << "loss@2x.jpg" << Encoding::Jpeg << QSize(1248, 1042) << 192;
         QTest::newRow("legend 2x") << "legend@2x.jpg" << Encoding::Jpeg << QSize(1248, 1042) << 192;
+        // The Windows installer's header and finish page at 100, 125, 150 and 200 %: BMP files,
+        // which it loads with LoadImage, in whole pixels of each scaling.
+        QTest::newRow("installer header 100 %") << "installer/header-100.bmp" << Encoding::Bmp << QSize(150, 57) << 96;
+        QTest::newRow("installer header 125 %") << "installer/header-125.bmp" << Encoding::Bmp << QSize(188, 71) << 120;
+        QTest::newRow("installer header 150 %") << "installer/header-150.bmp" << Encoding::Bmp << QSize(225, 86) << 144;
+        QTest::newRow("installer header 200 %")
+            << "installer/header-200.bmp" << Encoding::Bmp << QSize(300, 114) << 192;
+        QTest::newRow("installer finish 100 %") << "installer/finish-100.bmp" << Encoding::Bmp << QSize(164, 314) << 96;
+        QTest::newRow("installer finish 125 %")
+            << "installer/finish-125.bmp" << Encoding::Bmp << QSize(205, 393) << 120;
+        QTest::newRow("installer finish 150 %")
+            << "installer/finish-150.bmp" << Encoding::Bmp << QSize(246, 471) << 144;
+        QTest::newRow("installer finish 200 %")
+            << "installer/finish-200.bmp" << Encoding::Bmp << QSize(328, 628) << 192;
         QTest::newRow("icon ico") << "icon/quirindo.ico" << Encoding::Ico << QSize(32, 32) << 0;
         QTest::newRow("icon 16") << "icon/quirindo-16.png" << Encoding::Png << QSize(16, 16) << 0;
         QTest::newRow("icon 32") << "icon/quirindo-32.png" << Encoding::Png << QSize(32, 32) << 0;

@@ -19,9 +19,11 @@ extern const char* const ApplicationId;
 void SetApplicationId();
 
 // Loads Qt's translation of its own texts (a field's context menu, standard
-// buttons) for the user's language into `translator` and installs it.
-// Returns false, and leaves Qt's English texts, when there is none (Debian:
-// qt6-translations-l10n).
+// buttons) for the user's language into `translator` and installs it: on
+// Windows from the folder "translations" beside the program, where the
+// installation holds them (and windeployqt puts them); elsewhere from Qt's
+// own folder (Debian: qt6-translations-l10n). Returns false, and leaves Qt's
+// English texts, when there is none.
 bool LoadQtTranslations(QTranslator& translator);
 
 }  // namespace quirindo

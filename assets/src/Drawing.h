@@ -28,8 +28,9 @@ QPainterPath CentredTextPath(const QFont& font, const QString& text, QPointF cen
 
 // An opaque RGB32 canvas filled with ground; size in the picture's own pixels. At scale 2
 // the canvas holds twice the pixels each way (device pixel ratio 2, 192 dpi), and a painter
-// on it draws in the same coordinates as at scale 1 (96 dpi).
-QImage Canvas(QSize size, const QColor& ground, int scale = 1);
+// on it draws in the same coordinates as at scale 1 (96 dpi). A scale between (1.25) rounds
+// the canvas to whole pixels.
+QImage Canvas(QSize size, const QColor& ground, qreal scale = 1);
 
 // A painter on image with anti-aliasing on.
 void BeginPainting(QPainter& painter, QImage& image);

@@ -95,12 +95,12 @@ QPainterPath CentredTextPath(const QFont& font, const QString& text, QPointF cen
     return QTransform::fromTranslate(shift.x(), shift.y()).map(path);
 }
 
-QImage Canvas(QSize size, const QColor& ground, int scale)
+QImage Canvas(QSize size, const QColor& ground, qreal scale)
 {
     QImage image(size * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    image.setDotsPerMeterX(kDotsPerMetre * scale);
-    image.setDotsPerMeterY(kDotsPerMetre * scale);
+    image.setDotsPerMeterX(qRound(kDotsPerMetre * scale));
+    image.setDotsPerMeterY(qRound(kDotsPerMetre * scale));
     image.fill(ground);
     return image;
 }
@@ -149,6 +149,25 @@ const std::vector<PictureFile>& PictureFiles()
                 list.push_back({file, picture.encoding, picture.size * scale, [draw, bmp, scale](const QString&) {
                                     return bmp ? EncodeBmp(draw(scale)) : EncodeJpeg(draw(scale));
                                 }});
+            }
+        }
+        // The installer's pictures at each of its scales.
+        struct InstallerPicture {
+            const char* name;
+            QSize size;  // at scale 1
+            QImage (*draw)(const QString& assetsDir, qreal scale);
+        };
+        const InstallerPicture installerPictures[] = {
+            {"header", kInstallerHeaderSize, InstallerHeader},
+            {"finish", kInstallerFinishSize, InstallerFinish},
+        };
+        for (int percent : kInstallerScales) {
+            const qreal scale = percent / 100.0;
+            for (const InstallerPicture& picture : installerPictures) {
+                const auto draw = picture.draw;
+                list.push_back({QString("installer/%1-%2.bmp").arg(picture.name).arg(percent), Encoding::Bmp,
+                                picture.size * scale,
+                                [draw, scale](const QString& assetsDir) { return EncodeBmp(draw(assetsDir, scale)); }});
             }
         }
         list.push_back({"icon/quirindo.ico", Encoding::Ico, QSize(32, 32), IconIco});

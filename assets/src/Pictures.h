@@ -39,6 +39,18 @@ QImage Win(int scale);
 QImage Loss(int scale);
 QImage Legend(int scale);
 
+// The Windows installer's pictures, drawn at a scale of 1 to 2 for the screen's scaling
+// (1.25 for 125 %): the header of its pages, 150 x 57 pixels at scale 1, and the side of its
+// finish page, 164 x 314. They use the icon of <assetsDir>/src/icon.svg.
+inline constexpr QSize kInstallerHeaderSize(150, 57);
+inline constexpr QSize kInstallerFinishSize(164, 314);
+QImage InstallerHeader(const QString& assetsDir, qreal scale);
+QImage InstallerFinish(const QString& assetsDir, qreal scale);
+
+// The scales, in percent, at which the installer's pictures are stored: the installer
+// shows the largest that fits its place unscaled, so it stays sharp at these scalings.
+inline constexpr int kInstallerScales[] = {100, 125, 150, 200};
+
 // The icon drawn from <assetsDir>/src/icon.svg at size x size pixels, with alpha.
 QImage Icon(const QString& assetsDir, int size);
 

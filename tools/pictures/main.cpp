@@ -42,9 +42,10 @@ struct Tile {
 // device pixel ratio of 2, takes the place of its 1x picture.
 QSize Logical(const QImage& image) { return image.deviceIndependentSize().toSize(); }
 
-// The sheet at scale 1, in three bands: the marks and the cover; the icon in all its forms;
-// the three overlays as the window shows them (their top-left 616 x 487 pixels). At scale 2,
-// the same sheet with twice the pixels, from the "@2x" pictures, and without the icon.
+// The sheet at scale 1, in four bands: the marks and the cover; the icon in all its forms;
+// the three overlays as the window shows them (their top-left 616 x 487 pixels); the
+// installer's header and finish page. At scale 2, the same sheet with twice the pixels,
+// from the "@2x" pictures and the installer's for 200 %, and without the icon.
 QImage ContactSheet(const QString& assetsDir, int scale)
 {
     const auto load = [&assetsDir, scale](const QString& name) {
@@ -68,6 +69,18 @@ QImage ContactSheet(const QString& assetsDir, int scale)
          tile("cover.bmp")},
         {overlay("win.jpg"), overlay("loss.jpg"), overlay("legend.jpg")},
     };
+    // The installer's pictures: at scale 2 those stored for 200 %, which take the place of
+    // those for 100 % as the "@2x" pictures do.
+    const auto installer = [&assetsDir, scale](const QString& name) {
+        const QString file = QString("installer/%1-%2.bmp").arg(name).arg(100 * scale);
+        QImage image(assetsDir + "/" + file);
+        if (image.isNull()) {
+            throw std::runtime_error("cannot read back " + file.toStdString());
+        }
+        image.setDevicePixelRatio(scale);
+        return Tile{file, image};
+    };
+    bands.push_back({installer("header"), installer("finish")});
     if (scale == 1) {
         bands.insert(bands.begin() + 1, {tile("icon/quirindo.ico"),
                                          {"-16.png", load("icon/quirindo-16.png").second},
