@@ -54,6 +54,18 @@ QString ControlOf(const QWidget* widget)
     return {};
 }
 
+// A framed label of the stopwatch display's design over `display`, hidden:
+// what the display must look like.
+void MakeDisplayLikeLabel(QLabel& label, const QWidget& display)
+{
+    label.hide();
+    label.setGeometry(display.geometry());
+    ApplyDesignFont(label, FontRole::Heading);
+    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label.setAutoFillBackground(true);
+}
+
 // The committed picture `file` as a screen of device pixel ratio `ratio` shows it: at 2,
 // its drawing with twice the pixels ("name@2x.bmp").
 QImage AssetImage(const QString& file, qreal ratio = 1)
@@ -570,12 +582,7 @@ void WindowTest::stopwatchDisplay()
     TfmZahl window(appDataFolder(), [] { return FixedSecond; });
     ShowAndActivate(window);
     QLabel label(&window);
-    label.hide();
-    label.setGeometry(window.StaticText2->geometry());
-    ApplyDesignFont(label, FontRole::Heading);
-    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label.setAutoFillBackground(true);
+    MakeDisplayLikeLabel(label, *window.StaticText2);
     const auto compareShown = [&window, &label](const QString& text) {
         window.StaticText2->setText(text);
         label.setText(text);
@@ -627,12 +634,7 @@ void WindowTest::stopwatchDisplayWaitsForScreen()
     bool behind = false;
     display.setScreenBehind([&behind] { return behind; });
     QLabel label(&window);
-    label.hide();
-    label.setGeometry(display.geometry());
-    ApplyDesignFont(label, FontRole::Heading);
-    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label.setAutoFillBackground(true);
+    MakeDisplayLikeLabel(label, display);
     const auto shows = [&](const char* reading) {
         label.setText(QString::fromLatin1(reading));
         const QRect place = display.geometry();
