@@ -37,6 +37,24 @@ e2e_start_x
 e2e_start_accessibility_bus
 e2e_start_window_manager "$here/openbox-rc.xml"
 
+# One connection to the accessibility bus for the whole test
+# (registry-link.py): a client that leaves the bus makes the registry tell
+# every application, and Qt then waits for the registry in its own code.
+coproc LINK { "$python" "$here/registry-link.py" "$E2E_A11Y_BUS" 2>"$E2E_TMP/registry-link.err"; }
+E2E_STOP_PIDS+=("$LINK_PID")
+E2E_KEEP+=("$E2E_TMP/registry-link.err")
+# ask COMMAND: registry-link.py's answer (each within its own 60 s).
+ask() {
+    local answer
+    echo "$1" >&"${LINK[1]}"
+    read -r -t 130 answer <&"${LINK[0]}" || answer="no answer: $(cat "$E2E_TMP/registry-link.err")"
+    echo "$answer"
+}
+REGISTRY=$(ask registry)
+[[ "$REGISTRY" =~ ^registry\ ([0-9]+)$ ]] || e2e_fail "no AT-SPI registry found: $REGISTRY"
+REGISTRY=${BASH_REMATCH[1]}
+E2E_STOP_PIDS+=("$REGISTRY")
+
 HILFE_X=576  # the centre of "Hilfe"
 HILFE_Y=24
 START='wurde das Programm gestartet\. '
@@ -44,10 +62,13 @@ TO_HARD=' wurde auf Schwer umgeschaltet !'
 TO_EASY=' wurde auf Leicht umgeschaltet !'
 END=' wurde das Programm beendet !'
 
-# start_program: the program, until it has joined the registry.
+# start_program: the program, until it has joined the registry (its name on
+# the accessibility bus: PROGRAM_NAME).
 start_program() {
     e2e_start_program "$program"
-    e2e_wait "$E2E_TIMEOUT" e2e_program_joined_registry || e2e_fail "the program did not join the AT-SPI registry"
+    PROGRAM_NAME=$(ask "joined $E2E_PROGRAM_PID")
+    [[ "$PROGRAM_NAME" == "joined "* ]] || e2e_fail "the program did not join the AT-SPI registry: $PROGRAM_NAME"
+    PROGRAM_NAME=${PROGRAM_NAME#joined }
 }
 
 # start_listener NAME OPTIONS...: key-listener.py, until it listens; its
@@ -66,10 +87,12 @@ start_listener() {
 # answered PATTERN [COUNT]: the listener has answered COUNT (1) keys matching PATTERN.
 answered() { [ "$(grep -cs -- "$1" "$LISTENER_REPORT")" -ge "${2:-1}" ]; }
 
+# stop_registry: stops the registry once the program has handled all the
+# registry told it before (a listener that came, or went).
 stop_registry() {
-    REGISTRY=$(e2e_registry_pid)
-    [ -n "$REGISTRY" ] || e2e_fail "no AT-SPI registry found"
-    E2E_STOP_PIDS+=("$REGISTRY")
+    local settled
+    settled=$(ask "settled $PROGRAM_NAME")
+    [ "$settled" = settled ] || e2e_fail "the program did not answer on the accessibility bus: $settled"
     kill -STOP "$REGISTRY"
 }
 

@@ -188,27 +188,6 @@ e2e_accessibility_bus_started() {
     [ -n "$launcher" ] && E2E_STOP_PIDS+=("$launcher")
 }
 
-# The process id of the AT-SPI registry (at-spi2-registryd) on E2E_A11Y_BUS.
-e2e_registry_pid() {
-    dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '/uint32/ {print $2}'
-}
-
-# Whether the program has joined the registry: one of the accessible
-# applications that are children of AT-SPI's root (the desktop) is its
-# process.
-e2e_program_joined_registry() {
-    local name
-    for name in $(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.a11y.atspi.Registry \
-        /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren 2>/dev/null \
-        | sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
-        [ "$(dbus-send --bus="$E2E_A11Y_BUS" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')" \
-            = "$E2E_PROGRAM_PID" ] && return 0
-    done
-    return 1
-}
-
 # Starts Xvfb on a free display it picks itself; exports DISPLAY.
 e2e_start_x() {
     command -v Xvfb >/dev/null || e2e_fail "Xvfb is missing (Debian package xvfb)"
