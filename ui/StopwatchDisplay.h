@@ -37,7 +37,7 @@ public:
     // Repaints, at once, where the old or the new text has ink (the whole
     // contents rectangle for a text not made of the readings' characters);
     // while the screen is still taking the frame before, with the next text,
-    // or within CatchUp when none comes.
+    // or within CatchUpMs when none comes.
     void setText(const QString& text);
 
     // Whether the screen is still taking the frame before; by default,
